@@ -1,0 +1,3 @@
+#include "support/xserver.h"
+
+TEST(CommandLine, Placeholder) { SUCCEED(); }
