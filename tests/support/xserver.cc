@@ -44,7 +44,7 @@ XServer::XServer(const std::string &screen, const std::vector<std::string> &extr
     abort();
   }
   std::vector<std::string> args = {"Xvfb", "-displayfd", "", "-nolisten", "tcp",
-                                   "-screen", "0", screen, "-nocursor"};
+                                   "-screen", "0", screen, "-nocursor", "-noreset"};
   for (const auto &a : extra_args) args.push_back(a);
   pid_ = fork();
   if (pid_ == 0) {

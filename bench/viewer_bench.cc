@@ -1,0 +1,355 @@
+/*
+ * viewer_bench: the viewer's two user-visible delays against what they
+ * cannot avoid, measured side by side in one run under a private Xvfb.
+ *
+ *   open   time from exec of a viewer process on a generated 10,000-page
+ *          document to its first "Page" report, against the scan of that
+ *          document plus the bare page widget's render of page 1 (a fresh
+ *          interpreter sent prolog, setup and page 1);
+ *   turn   time from a "Next" key press to the "Page" report, through the
+ *          full viewer (translation, action, show_page, render_page),
+ *          against the bare page widget going on to the next page.
+ *
+ * Prints
+ *   open  viewer_ms=A scan_ms=S bare_ms=B ratio=A/(S+B)   (goal <= 1.2)
+ *   turn  viewer_ms=T bare_ms=U ratio=T/U                 (goal <= 1.15)
+ * with the median of REPS runs of each.
+ *
+ * The viewer and the bare widget run in child processes of their own
+ * (the viewer's state is process-wide): `viewer_bench --viewer FILE FD`
+ * and `viewer_bench --bare FILE FD` report their times on descriptor FD.
+ */
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/error.h"
+#include "config/main.h"
+#include "config/main_resources.h"
+#include "config/main_xerror.h"
+#include "config/resource.h"
+#include "document/doc_misc.h"
+#include "pageview/Quarnet.h"
+#include "viewer/main_window.h"
+#include "viewer/misc.h"
+#include "viewer/startup.h"
+
+namespace {
+
+constexpr int kPages = 10000;
+constexpr int kReps = 5;
+constexpr int kTurns = 40;
+
+double nowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+std::string selfDir() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  buf[n] = '\0';
+  std::string s(buf);
+  return s.substr(0, s.rfind('/'));
+}
+
+// A 10,000-page document with a prolog of some substance, as real ones have.
+std::string makeDocument(const std::string &dir) {
+  std::string path = dir + "/viewer_bench_10000.ps";
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) return path;
+  FILE *f = fopen(path.c_str(), "w");
+  if (!f) {
+    perror(path.c_str());
+    exit(1);
+  }
+  fprintf(f, "%%!PS-Adobe-3.0\n%%%%BoundingBox: 0 0 612 792\n%%%%Pages: %d\n"
+             "%%%%PageOrder: Ascend\n%%%%EndComments\n%%%%BeginProlog\n", kPages);
+  for (int i = 0; i < 200; ++i) fprintf(f, "/proc%d { %d %d moveto (text) show } bind def\n", i, i, i);
+  fprintf(f, "/Helvetica findfont 24 scalefont setfont\n%%%%EndProlog\n%%%%BeginSetup\n%%%%EndSetup\n");
+  for (int p = 0; p < kPages; ++p) {
+    fprintf(f, "%%%%Page: %d %d\n", p + 1, p + 1);
+    fprintf(f, "%.3f 0.5 0.7 setrgbcolor 0 0 612 792 rectfill 0 setgray\n", (p % 10) / 10.0);
+    for (int l = 0; l < 30; ++l) fprintf(f, "72 %d moveto (Page %d line %d of the benchmark) show\n", 700 - 20 * l, p + 1, l);
+    fprintf(f, "showpage\n");
+  }
+  fprintf(f, "%%%%Trailer\n%%%%EOF\n");
+  fclose(f);
+  return path;
+}
+
+/* A private X server. */
+pid_t xvfb_pid = -1;
+
+std::string startXvfb() {
+  int fds[2];
+  if (pipe(fds) != 0) exit(1);
+  xvfb_pid = fork();
+  if (xvfb_pid == 0) {
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[32] = {0};
+  ssize_t n = read(fds[0], buf, sizeof buf - 1);
+  close(fds[0]);
+  if (n <= 0) {
+    fprintf(stderr, "viewer_bench: Xvfb did not start\n");
+    exit(1);
+  }
+  return std::string(":") + std::to_string(atoi(buf));
+}
+
+/* Children report doubles on a descriptor. */
+void report(int fd, double v) {
+  if (write(fd, &v, sizeof v) != static_cast<ssize_t>(sizeof v)) _exit(2);
+}
+
+bool receive(int fd, double *v) {
+  size_t got = 0;
+  char *p = reinterpret_cast<char *>(v);
+  while (got < sizeof *v) {
+    ssize_t n = read(fd, p + got, sizeof *v - got);
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int pages_drawn = 0;
+void countPages(Widget, XtPointer, XtPointer call_data) {
+  if (call_data && !strcmp(static_cast<const char *>(call_data), "Page")) ++pages_drawn;
+}
+
+template <typename F>
+bool pumpUntil(XtAppContext app, F done, double timeout_ms = 60000) {
+  double end = nowMs() + timeout_ms;
+  while (!done()) {
+    if (nowMs() > end) return false;
+    XtAppProcessEvent(app, XtIMAll);
+  }
+  return true;
+}
+
+/* --viewer FILE FD: the viewer started as main() starts it. */
+int runViewer(const char *file, int fd) {
+  static char arg0[] = "zq";
+  char *argv[] = {arg0, const_cast<char *>(file), nullptr};
+  int argc = 2;
+  zq_bin = "zq";
+  main_normaliseLocale();
+  XtSetLanguageProc(nullptr, nullptr, nullptr);
+  XtToolkitInitialize();
+  app_con = XtCreateApplicationContext();
+  main_registerActions(app_con);
+  zq_display = XtOpenDisplay(app_con, nullptr, nullptr, zq_class, nullptr, 0, &argc, argv);
+  if (!zq_display) return 1;
+  const char *name, *cls;
+  XtGetApplicationNameAndClass(zq_display, &name, &cls);
+  zq_name = name;
+  zq_class = cls;
+  int first = argc;
+  if (main_parseOptions(argc, argv, &first)) return 1;
+  zq_database = resource_buildDatabase(zq_display, zq_class, zq_name, &argc, argv);
+  main_initWidgetSetAndErrors(app_con);
+  int fixes = resource_checkGeometryResource(&zq_database, zq_class, zq_name);
+  Arg args[1];
+  XtSetArg(args[0], XtNallowShellResize, fixes ? False : True);
+  toplevel = XtAppCreateShell(nullptr, zq_class, applicationShellWidgetClass, zq_display, args, 1);
+  XtGetApplicationResources(toplevel, &app_res, main_resources, main_num_resources, nullptr, 0);
+  if (main_makeSafeWorkdir() != 0) return 1;
+  main_setGhostscriptResources(zq_database);
+  main_setCommandResources(zq_database);
+  zq_screen = XtScreen(toplevel);
+  main_setDerivedSettings(zq_database, fixes);
+  main_setResolutions(1);
+  default_xdpi = zq_real_xdpi;
+  default_ydpi = zq_real_ydpi;
+  main_createBitmaps(zq_screen);
+  main_buildMainWindow();
+  XtAddCallback(page, XtNmessageCallback, countPages, nullptr);
+  if (main_openFirstDocument(argc, argv, first)) return 1;
+  main_setupPageView();
+  main_setStartOrientationAndMedia();
+  const int start_page = main_startPage(doc);
+  main_realizeMainWindow();
+  main_createFileSelection();
+  setup_layout_quarnet();
+  main_showFirstPage(start_page);
+  main_fullscreen();
+  main_mapMainWindow();
+
+  if (!pumpUntil(app_con, [] { return pages_drawn > 0 && !QuarnetIsBusy(page); })) return 1;
+  report(fd, nowMs());
+
+  // Page turns: a synthetic "Next" key on the control panel each time.
+  XKeyEvent key;
+  memset(&key, 0, sizeof key);
+  key.type = KeyPress;
+  key.display = zq_display;
+  key.window = XtWindow(main_control);
+  key.root = RootWindowOfScreen(zq_screen);
+  key.keycode = XKeysymToKeycode(zq_display, XStringToKeysym("Next"));
+  key.same_screen = True;
+  double total = 0;
+  for (int i = 0; i < kTurns; ++i) {
+    const int before = pages_drawn;
+    const double t0 = nowMs();
+    key.time = CurrentTime;
+    XSendEvent(zq_display, key.window, True, KeyPressMask, reinterpret_cast<XEvent *>(&key));
+    XFlush(zq_display);
+    if (!pumpUntil(app_con, [&] { return pages_drawn > before && !QuarnetIsBusy(page); }))
+      return 1;
+    total += nowMs() - t0;
+  }
+  report(fd, total / kTurns);
+  return 0;
+}
+
+/* --bare FILE FD: the page widget alone in a shell of the viewer's size. */
+int runBare(const char *file, int fd) {
+  XtToolkitInitialize();
+  XtAppContext app = XtCreateApplicationContext();
+  int argc = 1;
+  static char arg0[] = "bare";
+  char *argv[] = {arg0, nullptr};
+  Display *dpy = XtOpenDisplay(app, nullptr, "bare", "Bare", nullptr, 0, &argc, argv);
+  if (!dpy) return 1;
+  FILE *fp = fopen(file, "r");
+  Document d = nullptr;
+  doc_scanFile(&fp, &d, file, file, nullptr, nullptr, nullptr, nullptr, 1, 0);
+  if (!d || d->numpages < kTurns + 1) return 1;
+  Widget shell = XtVaAppCreateShell("bare", "Bare", applicationShellWidgetClass, dpy, nullptr);
+  // Drawn as the viewer draws with its built-in settings: antialiased.
+  static Boolean antialias = True;
+  QuarnetApplication qa;
+  memset(&qa, 0, sizeof qa);
+  qa.antialias = &antialias;
+  QuarnetSetApplication(&qa);
+  // The viewer's page at its natural size on this screen.
+  Screen *scr = DefaultScreenOfDisplay(dpy);
+  double dpi = 72.0 * 72.0 * WidthMMOfScreen(scr) / (WidthOfScreen(scr) * 25.4);
+  std::string interp = selfDir() + "/../bin/zq-interp";
+  Widget w = XtVaCreateManagedWidget(
+      "page", quarnetWidgetClass, shell, XtNinterpreter, interp.c_str(), XtNlxdpi,
+      static_cast<long>(dpi * 1000), XtNlydpi, static_cast<long>(dpi * 1000), XtNllx, 0, XtNlly,
+      0, XtNurx, 611, XtNury, 791, XtNuseBackingPixmap, True, nullptr);
+  XtAddCallback(w, XtNmessageCallback, countPages, nullptr);
+  XtRealizeWidget(shell);
+  QuarnetSetup(w);
+
+  const double t0 = nowMs();
+  QuarnetEnableInterpreter(w);
+  QuarnetSendPS(w, fp, d->beginprolog, d->lenprolog, False);
+  QuarnetSendPS(w, fp, d->beginsetup, d->lensetup, False);
+  QuarnetSendPS(w, fp, d->pages[0].begin, d->pages[0].len, False);
+  if (!pumpUntil(app, [&] { return pages_drawn > 0 && !QuarnetIsBusy(w); })) return 1;
+  report(fd, nowMs() - t0);
+
+  double total = 0;
+  for (int i = 1; i <= kTurns; ++i) {
+    const int before = pages_drawn;
+    const double t = nowMs();
+    QuarnetNextPage(w);
+    QuarnetSendPS(w, fp, d->pages[i].begin, d->pages[i].len, False);
+    if (!pumpUntil(app, [&] { return pages_drawn > before && !QuarnetIsBusy(w); })) return 1;
+    total += nowMs() - t;
+  }
+  report(fd, total / kTurns);
+  return 0;
+}
+
+// Runs this program in `mode` and collects its two figures; for the
+// viewer the first is the absolute time of its first page.
+bool runChild(const char *mode, const std::string &file, const std::string &display, double *start,
+              double *a, double *b) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  std::string self = selfDir() + "/viewer_bench";
+  *start = nowMs();
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    setenv("DISPLAY", display.c_str(), 1);
+    std::string path = selfDir() + "/../bin:" + (getenv("PATH") ? getenv("PATH") : "");
+    setenv("PATH", path.c_str(), 1);
+    std::string fd = std::to_string(fds[1]);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    execl(self.c_str(), self.c_str(), mode, file.c_str(), fd.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  bool ok = receive(fds[0], a) && receive(fds[0], b);
+  close(fds[0]);
+  kill(pid, SIGTERM);
+  int status;
+  waitpid(pid, &status, 0);
+  return ok;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc == 4 && !strcmp(argv[1], "--viewer")) return runViewer(argv[2], atoi(argv[3]));
+  if (argc == 4 && !strcmp(argv[1], "--bare")) return runBare(argv[2], atoi(argv[3]));
+
+  const std::string file = makeDocument(selfDir());
+  const std::string display = startXvfb();
+  std::vector<double> open_ms, scan_ms, bare_ms, turn_ms, bare_turn_ms;
+  for (int rep = 0; rep < kReps; ++rep) {
+    // The scan alone, as the viewer does it at start.
+    FILE *fp = fopen(file.c_str(), "r");
+    Document d = nullptr;
+    const double t0 = nowMs();
+    doc_scanFile(&fp, &d, file.c_str(), file.c_str(), nullptr, nullptr, nullptr, nullptr, 1, 0);
+    scan_ms.push_back(nowMs() - t0);
+    psfree(d);
+    if (fp) fclose(fp);
+
+    double start, first, turn;
+    if (!runChild("--bare", file, display, &start, &first, &turn)) {
+      fprintf(stderr, "viewer_bench: the bare page widget failed\n");
+      break;
+    }
+    bare_ms.push_back(first);
+    bare_turn_ms.push_back(turn);
+    if (!runChild("--viewer", file, display, &start, &first, &turn)) {
+      fprintf(stderr, "viewer_bench: the viewer failed\n");
+      break;
+    }
+    open_ms.push_back(first - start);
+    turn_ms.push_back(turn);
+  }
+  kill(xvfb_pid, SIGTERM);
+  waitpid(xvfb_pid, nullptr, 0);
+  if (open_ms.empty() || bare_ms.empty()) return 1;
+
+  const double o = median(open_ms), s = median(scan_ms), b = median(bare_ms);
+  const double t = median(turn_ms), u = median(bare_turn_ms);
+  printf("open  viewer_ms=%.1f scan_ms=%.1f bare_ms=%.1f ratio=%.3f\n", o, s, b, o / (s + b));
+  printf("turn  viewer_ms=%.2f bare_ms=%.2f ratio=%.3f\n", t, u, t / u);
+  return 0;
+}

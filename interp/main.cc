@@ -1,0 +1,160 @@
+/*
+ * main.cc: zq-interp, the PostScript interpreter program of the page view
+ * widget, built on Ghostscript's library.
+ *
+ * It takes the widget's argument vector as it stands: words that choose an
+ * X device ("-sDEVICE=...") are replaced by the library's display device,
+ * everything else goes to the library.  The page geometry comes from the
+ * widget's window (see target.h).  The PDF password, if any, comes in the
+ * environment variable ZQ_PDF_PASSWORD, so that it never shows on a
+ * command line.
+ */
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+extern "C" {
+#include <ghostscript/iapi.h>
+#include <ghostscript/gdevdsp.h>
+#include <ghostscript/gserrors.h>
+}
+
+#include "readahead.h"
+#include "target.h"
+
+namespace {
+
+const char *progname = "zq-interp";
+
+int cb_open(void *, void *) { return 0; }
+int cb_preclose(void *, void *) { return 0; }
+int cb_close(void *, void *) { return 0; }
+int cb_presize(void *, void *, int, int, int, unsigned int) { return 0; }
+int cb_size(void *, void *, int width, int height, int raster, unsigned int format,
+            unsigned char *image) {
+  return target_size(width, height, raster, format, image);
+}
+int cb_sync(void *, void *) { return 0; }
+int cb_page(void *, void *, int, int) { return target_page(); }
+void *cb_memalloc(void *, void *, size_t size) { return target_memalloc(size); }
+int cb_memfree(void *, void *, void *mem) { return target_memfree(mem); }
+
+display_callback callbacks;
+
+int callout(void *, void *, const char *device, int id, int size, void *data) {
+  if (!device || strcmp(device, "display") != 0) return -1;
+  if (id != DISPLAY_CALLOUT_GET_CALLBACK || size < static_cast<int>(sizeof(gs_display_get_callback_t)))
+    return -1;
+  auto *cb = static_cast<gs_display_get_callback_t *>(data);
+  cb->callback = &callbacks;
+  cb->caller_handle = nullptr;
+  return 0;
+}
+
+int gs_stdin(void *, char *buf, int len) {
+  return readahead_read(buf, len > 0 ? static_cast<size_t>(len) : 0);
+}
+
+int write_all(int fd, const char *str, int len) {
+  int done = 0;
+  while (done < len) {
+    ssize_t n = write(fd, str + done, static_cast<size_t>(len - done));
+    if (n <= 0) return done;  // nobody is listening any more
+    done += static_cast<int>(n);
+  }
+  return done;
+}
+int gs_stdout(void *, const char *str, int len) { return write_all(1, str, len); }
+int gs_stderr(void *, const char *str, int len) { return write_all(2, str, len); }
+
+/* Words after which the library starts running input. */
+bool starts_input(const char *a) {
+  return a[0] != '-' || !strcmp(a, "-") || !strcmp(a, "-_") || !strcmp(a, "-c") ||
+         !strncmp(a, "-f", 2);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::string err;
+  if (!target_open(err)) {
+    fprintf(stderr, "%s: %s\n", progname, err.c_str());
+    return 1;
+  }
+
+  std::string password;
+  bool have_password = false;
+  if (const char *pw = getenv("ZQ_PDF_PASSWORD")) {
+    password = pw;
+    have_password = true;
+    unsetenv("ZQ_PDF_PASSWORD");  // not for whatever the library may run
+  }
+
+  char buf[64];
+  std::vector<std::string> args;
+  args.push_back(argv[0]);
+  args.push_back("-sDEVICE=display");
+  snprintf(buf, sizeof buf, "-dDisplayFormat=%u", target_display_format());
+  args.push_back(buf);
+  snprintf(buf, sizeof buf, "-g%dx%d", target_width(), target_height());
+  args.push_back(buf);
+  snprintf(buf, sizeof buf, "-r%gx%g", target_xres(), target_yres());
+  args.push_back(buf);
+  args.push_back("-dFIXEDMEDIA");
+  if (have_password) args.push_back("-sPDFPassword=" + password);
+
+  // The page set-up must run before the first input but after every option,
+  // since the library starts up at the first input word.
+  const std::string install = target_install_code();
+  bool installed = false;
+  for (int i = 1; i < argc; i++) {
+    if (!strncmp(argv[i], "-sDEVICE=", 9)) continue;
+    if (!installed && starts_input(argv[i])) {
+      args.insert(args.end(), {"-c", install, "-f"});
+      installed = true;
+    }
+    args.push_back(argv[i]);
+  }
+  if (!installed) args.insert(args.end(), {"-c", install, "-f", "-"});
+
+  memset(&callbacks, 0, sizeof callbacks);
+  callbacks.size = sizeof callbacks;
+  callbacks.version_major = DISPLAY_VERSION_MAJOR;
+  callbacks.version_minor = DISPLAY_VERSION_MINOR;
+  callbacks.display_open = cb_open;
+  callbacks.display_preclose = cb_preclose;
+  callbacks.display_close = cb_close;
+  callbacks.display_presize = cb_presize;
+  callbacks.display_size = cb_size;
+  callbacks.display_sync = cb_sync;
+  callbacks.display_page = cb_page;
+  if (target_wants_memalloc()) {
+    callbacks.display_memalloc = cb_memalloc;
+    callbacks.display_memfree = cb_memfree;
+  }
+
+  readahead_start(0);
+
+  void *gs = nullptr;
+  if (gsapi_new_instance(&gs, nullptr) < 0) {
+    fprintf(stderr, "%s: cannot create a Ghostscript instance\n", progname);
+    target_done();
+    return 1;
+  }
+  gsapi_set_stdio(gs, gs_stdin, gs_stdout, gs_stderr);
+  gsapi_register_callout(gs, callout, nullptr);
+  gsapi_set_arg_encoding(gs, GS_ARG_ENCODING_UTF8);
+
+  std::vector<char *> av;
+  for (auto &a : args) av.push_back(&a[0]);
+  av.push_back(nullptr);
+  int code = gsapi_init_with_args(gs, static_cast<int>(args.size()), av.data());
+  int code1 = gsapi_exit(gs);
+  if (code == 0 || code == gs_error_Quit) code = code1;
+  gsapi_delete_instance(gs);
+  target_done();
+  return code == 0 || code == gs_error_Quit ? 0 : 1;
+}

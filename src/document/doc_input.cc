@@ -1,0 +1,361 @@
+/*
+ * doc_input.cc: compressed and PDF input.
+ *
+ * Outside commands run in a child of their own: the viewer's working
+ * directory, file creation mask and standard error stay as they are, and
+ * the child's standard input is /dev/null, so that a command never reads
+ * what the viewer may be reading from its own standard input.
+ */
+#include "document/doc_input.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "config/error.h"
+#include "config/file.h"
+#include "document/ps_io.h"
+
+namespace {
+
+const char CANNOT_CREATE_TMP[] = "Cannot create temporary file!";
+
+void show(const DocScanEnv *env, const std::string &text) {
+  if (env && env->message)
+    env->message(text.c_str(), env->client);
+  else
+    fprintf(stderr, "%s: %s\n", zq_name ? zq_name : "zq", text.c_str());
+}
+
+std::string execFailed(const std::string &command) {
+  return "Execution of\n" + command + "\nfailed.";
+}
+
+char *dupString(const std::string &s) {
+  char *p = strdup(s.c_str());
+  if (!p) ps_dynMemExhaust();
+  return p;
+}
+
+/*
+ * Runs argv[0] with `argv`, its standard output on `out_fd` and its
+ * standard error on `err_fd` (each -1 to keep the viewer's), in the
+ * directory `dir_fd` (-1: the viewer's), with file creation mask 077.
+ * Returns the exit status, or -1 when the command could not be run.
+ */
+int runCommand(const char *const *argv, int out_fd, int err_fd, int dir_fd) {
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    if (in >= 0 && in != 0) {
+      dup2(in, 0);
+      close(in);
+    }
+    if (out_fd >= 0 && out_fd != 1) dup2(out_fd, 1);
+    if (err_fd >= 0 && err_fd != 2) dup2(err_fd, 2);
+    umask(077);
+    signal(SIGPIPE, SIG_DFL);
+    if (dir_fd >= 0 && fchdir(dir_fd) != 0) _exit(126);
+    execvp(argv[0], (char *const *)argv);
+    _exit(127);
+  }
+  int status;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return -1;
+}
+
+/* `name` as an absolute path, for commands that run elsewhere. */
+std::string absoluteName(const char *name) {
+  if (!name || name[0] == '/') return name ? name : "";
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) return name;
+  std::string s = cwd;
+  if (s.empty() || s.back() != '/') s += '/';
+  return s + name;
+}
+
+/* The password as one argument in an interpreter argument file: bare when
+ * it has no white space, else in double quotes with '"' escaped. */
+std::string passwordArgument(const char *password) {
+  std::string value = password;
+  bool space = false;
+  for (char c : value)
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') space = true;
+  if (!space) return "-sPDFPassword=" + value + "\n";
+  std::string out = "\"-sPDFPassword=";
+  for (char c : value) {
+    if (c == '"') out += '\\';
+    out += c;
+  }
+  return out + "\"\n";
+}
+
+bool writeAll(int fd, const std::string &s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    ssize_t n = write(fd, s.data() + done, s.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += (size_t)n;
+  }
+  return true;
+}
+
+/* Whether the captured error output holds a password message. */
+bool needsPassword(int fd) {
+  if (lseek(fd, 0, SEEK_SET) < 0) return false;
+  int copy = dup(fd);
+  if (copy < 0) return false;
+  FILE *f = fdopen(copy, "r");
+  if (!f) {
+    close(copy);
+    return false;
+  }
+  char line[999];
+  bool found = false;
+  while (!found && fgets(line, sizeof line, f))
+    found = strstr(line, "This file requires a password for access.") ||
+            strstr(line, "Password did not work.");
+  fclose(f);
+  return found;
+}
+
+}  // namespace
+
+char *doc_quoteShellWord(const char *text) {
+  std::string out = "'";
+  for (const char *p = text ? text : ""; *p; p++) {
+    if (*p == '\'')
+      out += "'\\''";
+    else
+      out += *p;
+  }
+  out += '\'';
+  return dupString(out);
+}
+
+char *doc_expandTemplate(const char *tmpl, const char *const *values, int nvalues) {
+  std::string out;
+  int used = 0;
+  for (const char *p = tmpl ? tmpl : ""; *p; p++) {
+    if (p[0] == '%' && p[1] == 's' && used < nvalues) {
+      out += values[used] ? values[used] : "";
+      used++;
+      p++;
+    } else {
+      out += *p;
+    }
+  }
+  return dupString(out);
+}
+
+char *doc_pdfScanCommand(const char *setting, int safer) {
+  if (!setting) return nullptr;
+  std::string s = setting;
+  size_t blank = s.find(' ');
+  if (s.find("-P") == std::string::npos && blank != std::string::npos)
+    s.insert(blank + 1, safer ? "-P- -dSAFER -dDELAYSAFER " : "-dNOSAFER ");
+  return dupString(s);
+}
+
+int doc_inputIsCompressed(FILE *file) {
+  unsigned char b[3];
+  rewind(file);
+  size_t n = fread(b, 1, 3, file);
+  rewind(file);
+  if (n < 3) return 0;
+  if (b[0] == 0x1F && (b[1] == 0x9D || b[1] == 0x8B)) return 'z';
+  if (b[0] == 'B' && b[1] == 'Z' && b[2] == 'h') return 'b';
+  return 0;
+}
+
+char *doc_uncompressInput(FILE **fileP, const char *filename, const char *filename_raw,
+                          int kind, const DocScanEnv *env) {
+  int fd = -1;
+  char *tmp = file_getTmpFilename(nullptr, filename_raw, &fd);
+  if (!tmp) {
+    show(env, CANNOT_CREATE_TMP);
+    return nullptr;
+  }
+  const char *prog = kind == 'b' ? "bzip2" : "gzip";
+  const char *argv[] = {prog, "-dc", "--", filename ? filename : "", nullptr};
+  char *qin = doc_quoteShellWord(filename);
+  char *qout = doc_quoteShellWord(tmp);
+  std::string shown = std::string(prog) + " -dc " + qin + " >" + qout;
+  free(qin);
+  free(qout);
+
+  int status = runCommand(argv, fd, -1, -1);
+  close(fd);
+  FILE *f = nullptr;
+  if (status == 0 && !file_fileIsNotUseful(tmp)) f = fopen(tmp, "r");
+  if (!f) {
+    show(env, execFailed(shown));
+    unlink(tmp);
+    free(tmp);
+    return nullptr;
+  }
+  fclose(*fileP);
+  *fileP = f;
+  return tmp;
+}
+
+Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filename_raw,
+                          char **filename_dscP, const char *cmd_scan_pdf, int scanstyle,
+                          int zq_gs_safeDir, const DocScanEnv *env) {
+  char *dsc = file_getTmpFilename(nullptr, filename_raw, nullptr);
+  if (!dsc) {
+    show(env, CANNOT_CREATE_TMP);
+    return nullptr;
+  }
+  Document doc = nullptr;
+  char *argfile = nullptr;
+  char *errname = nullptr;
+  int errfd = -1, dirfd = -1;
+  std::string command;
+
+  /* The command runs in the safe directory: names must not depend on
+   * where the viewer stands. */
+  std::string pdf_name = zq_gs_safeDir ? absoluteName(filename) : filename ? filename : "";
+  std::string dsc_name = zq_gs_safeDir ? absoluteName(dsc) : dsc;
+  char *qpdf = doc_quoteShellWord(pdf_name.c_str());
+  char *qdsc = doc_quoteShellWord(dsc_name.c_str());
+  if (strstr(cmd_scan_pdf, "%pdf") && strstr(cmd_scan_pdf, "%dsc")) {
+    /* Replace both in one pass, so a name holding "%dsc" stays intact. */
+    std::string t = cmd_scan_pdf;
+    for (size_t i = 0; i < t.size();) {
+      if (t.compare(i, 4, "%pdf") == 0) {
+        command += qpdf;
+        i += 4;
+      } else if (t.compare(i, 4, "%dsc") == 0) {
+        command += qdsc;
+        i += 4;
+      } else {
+        command += t[i++];
+      }
+    }
+  } else {
+    std::string password_param;
+    const char *pw = env ? env->pdf_password : nullptr;
+    if (pw) {
+      int afd = -1;
+      argfile = file_getTmpFilename(nullptr, filename_raw, &afd);
+      if (!argfile) {
+        show(env, CANNOT_CREATE_TMP);
+        goto give_up;
+      }
+      bool ok = writeAll(afd, passwordArgument(pw));
+      close(afd);
+      if (!ok) {
+        show(env, CANNOT_CREATE_TMP);
+        goto give_up;
+      }
+      char *qarg = doc_quoteShellWord(zq_gs_safeDir ? absoluteName(argfile).c_str() : argfile);
+      password_param = std::string(" @") + qarg;
+      free(qarg);
+    }
+    const char *values[] = {qpdf, qdsc, password_param.c_str()};
+    char *c = doc_expandTemplate(cmd_scan_pdf, values, 3);
+    command = c;
+    free(c);
+  }
+
+  if (zq_gs_safeDir) {
+    const char *dir = zq_safe_gs_workdir ? zq_safe_gs_workdir : "";
+    dirfd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0) {
+      show(env, std::string("Chdir to ") + dir + " failed");
+      goto give_up;
+    }
+  }
+  errname = file_getTmpFilename(nullptr, filename_raw, &errfd);
+  if (!errname) {
+    show(env, CANNOT_CREATE_TMP);
+    goto give_up;
+  }
+
+  {
+    const char *argv[] = {"sh", "-c", command.c_str(), nullptr};
+    int status = runCommand(argv, -1, errfd, dirfd);
+    if (argfile) {
+      unlink(argfile);
+      free(argfile);
+      argfile = nullptr;
+    }
+    bool password = needsPassword(errfd);
+    close(errfd);
+    errfd = -1;
+    unlink(errname);
+    free(errname);
+    errname = nullptr;
+    if (password) {
+      /* The interpreter exits 0 here and writes a description without
+       * pages: its message is the only sign. */
+      if (env && env->password_needed) env->password_needed(env->client);
+      goto give_up;
+    }
+    FILE *f = nullptr;
+    if (status == 0 && !file_fileIsNotUseful(dsc)) f = fopen(dsc, "r");
+    if (!f) {
+      show(env, execFailed(command));
+      goto give_up;
+    }
+    /* The description is PostScript: no conversion of it is wanted. */
+    doc = psscan(&f, dsc, filename_raw, nullptr, nullptr, nullptr, nullptr, scanstyle,
+                 zq_gs_safeDir, env);
+    if (!doc) {
+      show(env, std::string("Scanning\n") + dsc + "\nfailed.");
+      fclose(f);
+      goto give_up;
+    }
+    if (doc->numpages == 0) {
+      /* Unreadable or damaged input still gives a description, with
+       * "%%Pages: 0": the conversion failed. */
+      psfree(doc);
+      doc = nullptr;
+      fclose(f);
+      show(env, execFailed(command));
+      goto give_up;
+    }
+    fclose(*fileP);
+    *fileP = f;
+    if (filename_dscP) {
+      *filename_dscP = dsc;
+      dsc = nullptr;
+    }
+    /* else nobody could name the file: it goes now, the stream stays. */
+  }
+
+give_up:
+  if (dirfd >= 0) close(dirfd);
+  if (errfd >= 0) close(errfd);
+  if (errname) {
+    unlink(errname);
+    free(errname);
+  }
+  if (argfile) {
+    unlink(argfile);
+    free(argfile);
+  }
+  if (dsc) {
+    unlink(dsc);
+    free(dsc);
+  }
+  free(qpdf);
+  free(qdsc);
+  return doc;
+}

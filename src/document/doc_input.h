@@ -1,0 +1,125 @@
+/*
+ * doc_input.h: compressed and PDF input, turned into PostScript that the
+ * DSC scanner understands.
+ *
+ * Free of X.  psscan() calls these steps itself; the viewer only supplies
+ * a DocScanEnv and builds the PDF scan command with doc_pdfScanCommand().
+ *
+ * No outside command sees the viewer's working directory change or the
+ * password on its command line:
+ *  - uncompressing runs "gzip -dc NAME" or "bzip2 -dc NAME" directly
+ *    (fork and execvp, no shell), its output on the temporary file;
+ *  - the PDF scan command comes from a setting and is run by "sh -c" with
+ *    every file name single-quoted; it runs in the safe working directory
+ *    (changed in the child only), with its standard error captured in a
+ *    temporary file that is read for the interpreter's password messages;
+ *  - a known PDF password reaches the interpreter through an argument file
+ *    ("@FILE", mode 0600) that is removed as soon as the command ends.
+ */
+#ifndef ZQ_DOCUMENT_DOC_INPUT_H
+#define ZQ_DOCUMENT_DOC_INPUT_H
+
+#include <cstdio>
+
+#include "document/ps.h"
+
+/*
+ * What the conversions need from the viewer.  The viewer fills one before
+ * each scan:
+ *   pdf_password    = zq_pdf_password (NULL when none is known);
+ *   message         = a function showing its text in the message popup
+ *                     (NotePopupShowMessage); NULL prints the text on
+ *                     standard error;
+ *   password_needed = a function that sets zq_infoSkipErrors to 1 and calls
+ *                     cb_askPassword; NULL does nothing;
+ *   client          = passed to both functions.
+ * The safe working directory is zq_safe_gs_workdir (config/file.h).
+ */
+struct DocScanEnv {
+  const char *pdf_password;
+  void (*message)(const char *text, void *client);
+  void (*password_needed)(void *client);
+  void *client;
+};
+
+/*
+ * doc_pdfScanCommand(setting, safer):
+ * The PDF scan command for the "gsCmdScanPDF" setting.  A setting that
+ * contains "-P" is taken as it is.  Otherwise, directly after its first
+ * blank, "-P- -dSAFER -dDELAYSAFER " is inserted when `safer` is set and
+ * "-dNOSAFER " when it is not (the interpreter is safe by default, so
+ * leaving the option out would not switch it off).  A setting without a
+ * blank is copied unchanged.
+ * Returns a malloc'ed string the caller frees; NULL for a NULL setting.
+ */
+char *doc_pdfScanCommand(const char *setting, int safer);
+
+/*
+ * doc_quoteShellWord(text):
+ * `text` as one shell word: in single quotes, each "'" written as '\''.
+ * Returns a malloc'ed string the caller frees.
+ */
+char *doc_quoteShellWord(const char *text);
+
+/*
+ * doc_expandTemplate(tmpl, values, nvalues):
+ * A command template filled in: the first `nvalues` occurrences of "%s"
+ * are replaced by values[0], values[1], ... as text; every other "%"
+ * (further "%s" included) is copied literally.  The values must already be
+ * quoted as the command needs them.
+ * Returns a malloc'ed string the caller frees.
+ */
+char *doc_expandTemplate(const char *tmpl, const char *const *values, int nvalues);
+
+/*
+ * doc_inputIsCompressed(file):
+ * Reads the first three bytes of `file` and rewinds it.  Returns 'z' for
+ * compress (1F 9D) or gzip (1F 8B) data, 'b' for bzip2 ("BZh"), 0 for
+ * anything else, also for files shorter than three bytes.
+ */
+int doc_inputIsCompressed(FILE *file);
+
+/*
+ * doc_uncompressInput(fileP, filename, filename_raw, kind, env):
+ * Uncompresses the file `filename` (compressed as doc_inputIsCompressed
+ * said) into a new temporary file named after `filename_raw`.
+ * On success replaces *fileP (closing it) by a stream on the temporary
+ * file and returns its malloc'ed name.  On failure shows "Cannot create
+ * temporary file!" or "Execution of\n%s\nfailed." (with the command)
+ * through `env`, removes the temporary file, leaves *fileP alone and
+ * returns NULL.
+ */
+char *doc_uncompressInput(FILE **fileP, const char *filename, const char *filename_raw,
+                          int kind, const DocScanEnv *env);
+
+/*
+ * doc_scanPdfInput(fileP, filename, filename_raw, filename_dscP,
+ *                  cmd_scan_pdf, scanstyle, zq_gs_safeDir, env):
+ * Turns the PDF file `filename` into a DSC description with `cmd_scan_pdf`
+ * and scans the description.
+ *
+ * The command is a template: when it holds both "%pdf" and "%dsc" they are
+ * replaced by the quoted PDF and description names and no password is
+ * passed; otherwise its first three "%s" are the PDF name, the
+ * description name and the password parameter (" @ARGFILE" when a
+ * password is known, else empty).  With `zq_gs_safeDir` set the command
+ * runs in zq_safe_gs_workdir, and relative names are made absolute first.
+ *
+ * The interpreter signals a missing or wrong password and unreadable input
+ * only in its messages and by a description without pages, so both are
+ * checked whatever its exit status: a password message calls
+ * env->password_needed without a further message; any other failure shows
+ * "Execution of\n%s\nfailed." with the command.  "Chdir to DIR failed"
+ * and "Cannot create temporary file!" report the other failures.
+ *
+ * On success *fileP (closed) is replaced by a stream on the description,
+ * its malloc'ed name is stored through filename_dscP (without it the file
+ * is removed at once, the stream still reads it) and the document is
+ * returned.  On
+ * failure the description is removed, *fileP stays and NULL is returned.
+ */
+Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filename_raw,
+                          char **filename_dscP, const char *cmd_scan_pdf, int scanstyle,
+                          int zq_gs_safeDir, const DocScanEnv *env);
+
+#endif

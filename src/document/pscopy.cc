@@ -1,0 +1,184 @@
+/*
+ * pscopy.cc: the document copier.
+ */
+#include "document/pscopy.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "config/secscanf.h"
+
+namespace {
+
+const int PIECE = 4096;
+
+inline bool isKey(const char *line, const char *k, size_t n) {
+  return line[0] == '%' && line[1] == '%' && dsc_strncmp(line + 2, k, n) == 0;
+}
+#define IS(line, k) isKey((line), (k), sizeof(k) - 1)
+
+bool isWord(const char *value, const char *w) {
+  size_t n = strlen(w);
+  if (strncmp(value, w, n) != 0) return false;
+  char c = value[n];
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0';
+}
+
+/* Copies `count` bytes (in pieces) or `count` lines. */
+void copyData(FileData fd, FILE *to, long long count, bool lines) {
+  while (count > 0) {
+    int want = lines ? -1 : (count > PIECE ? PIECE : (int)count);
+    char *p = ps_io_fgetchars(fd, want);
+    if (!p) return;
+    fwrite(p, 1, (size_t)fd->line_len, to);
+    count -= lines ? 1 : fd->line_len;
+  }
+}
+
+/* After a line announcing data, copies the data. */
+void copyAnnounced(FileData fd, FILE *to, const char *line) {
+  if (IS(line, "BeginData:")) {
+    char head[101];
+    snprintf(head, sizeof head, "%s", line);
+    long long count;
+    char word[101];
+    word[0] = '\0';
+    int n = strlen(head) > 12 ? sec_sscanf(head + 12, "%lld %*s %100s", &count, word,
+                                           sizeof word)
+                              : -1;
+    if (n >= 1) copyData(fd, to, count, strcmp(word, "Lines") == 0);
+  } else if (IS(line, "BeginBinary:")) {
+    long long count;
+    if (sec_sscanf(line + 14, "%lld", &count) == 1) copyData(fd, to, count, false);
+  }
+}
+
+/* A label as one word a scanner reads back, else as a PostScript string. */
+std::string labelText(const char *label) {
+  bool plain = *label && *label != '(';
+  for (const unsigned char *p = (const unsigned char *)label; *p && plain; p++)
+    if (*p <= ' ' || *p == '(' || *p == ')' || *p == '\\' || *p == 0x7F) plain = false;
+  if (plain) return label;
+  std::string s = "(";
+  for (const unsigned char *p = (const unsigned char *)label; *p; p++) {
+    switch (*p) {
+      case '(': s += "\\("; break;
+      case ')': s += "\\)"; break;
+      case '\\': s += "\\\\"; break;
+      case '\n': s += "\\n"; break;
+      case '\r': s += "\\r"; break;
+      case '\t': s += "\\t"; break;
+      default:
+        if (*p < ' ' || *p == 0x7F) {
+          char oct[5];
+          snprintf(oct, sizeof oct, "\\%03o", *p);
+          s += oct;
+        } else {
+          s += (char)*p;
+        }
+    }
+  }
+  return s + ")";
+}
+
+/* Writes the "%%Pages:" line for `n` pages, keeping the page order of
+ * `comment` when it gives one. */
+void writePages(FILE *to, const char *comment, int n) {
+  long long order;
+  if (sec_sscanf(firstword((char *)comment + 8), "%*d %lld", &order) == 1)
+    fprintf(to, "%%%%Pages: %d %lld\n", n, order);
+  else
+    fprintf(to, "%%%%Pages: %d\n", n);
+}
+
+}  // namespace
+
+char *pscopyuntil(FileData fd, FILE *to, zq_off_t begin, zq_off_t end, const char *comment) {
+  if (begin >= 0) ps_io_fseek(fd, begin);
+  size_t clen = comment ? strlen(comment) : 0;
+  while (ps_io_ftell(fd) < end) {
+    char *line = ps_io_fgetchars(fd, -1);
+    if (!line) break;
+    if (comment && strncmp(line, comment, clen) == 0) {
+      char *copy = strdup(line);
+      if (!copy) ps_dynMemExhaust();
+      return copy;
+    }
+    fwrite(line, 1, (size_t)fd->line_len, to);
+    if (line[0] == '%' && line[1] == '%') copyAnnounced(fd, to, line);
+  }
+  return nullptr;
+}
+
+int pscopydoc(FILE *dest_file, const char *src_filename, Document d, const char *pagelist) {
+  if (!dest_file || !src_filename || !d) {
+    errno = EINVAL;
+    return -1;
+  }
+  FILE *src = fopen(src_filename, "r");
+  if (!src) return -1;
+  FileData fd = ps_io_init(src);
+
+  /* pagelist should be numpages long; a shorter one selects no more. */
+  size_t plen = pagelist ? strnlen(pagelist, (size_t)d->numpages) : 0;
+  auto selected = [&](int display) {
+    if (!pagelist) return true;
+    return (size_t)display < plen && pagelist[display] == '*';
+  };
+  int n = 0;
+  for (int i = 0; i < d->numpages; i++)
+    if (selected(i)) n++;
+
+  bool pages_done = false, pages_atend = false;
+  char *comment;
+  zq_off_t here = d->beginheader;
+  while ((comment = pscopyuntil(fd, dest_file, here, d->endheader, "%%Pages:")) != nullptr) {
+    here = -1;
+    if (!pages_done && !pages_atend) {
+      if (isWord(firstword(comment + 8), "(atend)")) {
+        fputs(comment, dest_file);
+        pages_atend = true;
+      } else {
+        writePages(dest_file, comment, n);
+        pages_done = true;
+      }
+    }
+    free(comment);
+  }
+  pscopyuntil(fd, dest_file, d->beginpreview, d->endpreview, nullptr);
+  pscopyuntil(fd, dest_file, d->begindefaults, d->enddefaults, nullptr);
+  pscopyuntil(fd, dest_file, d->beginprolog, d->endprolog, nullptr);
+  pscopyuntil(fd, dest_file, d->beginsetup, d->endsetup, nullptr);
+
+  int ordinal = 1;
+  for (int i = 0; i < d->numpages; i++) {
+    int display = d->pageorder == ORDER_DESCEND ? d->numpages - 1 - i : i;
+    if (!selected(display)) continue;
+    const struct page *pg = &d->pages[i];
+    comment = pscopyuntil(fd, dest_file, pg->begin, pg->end, "%%Page:");
+    if (comment) {
+      std::string label = pg->label ? labelText(pg->label) : std::to_string(ordinal);
+      fprintf(dest_file, "%%%%Page: %s %d\n", label.c_str(), ordinal);
+      free(comment);
+      pscopyuntil(fd, dest_file, -1, pg->end, nullptr);
+      ordinal++;
+    }
+  }
+
+  here = d->begintrailer;
+  while ((comment = pscopyuntil(fd, dest_file, here, d->endtrailer, "%%Pages:")) != nullptr) {
+    here = -1;
+    if (!pages_done) {
+      writePages(dest_file, comment, n);
+      pages_done = true;
+    }
+    free(comment);
+  }
+
+  ps_io_exit(fd);
+  fclose(src);
+  int err = fflush(dest_file) != 0 || ferror(dest_file);
+  return err ? -1 : 0;
+}

@@ -1,0 +1,312 @@
+// Compressed and PDF input through the real gzip, bzip2, compress and gs.
+#include "doc_testutil.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "config/file.h"
+#include "document/doc_input.h"
+#include "document/doc_misc.h"
+
+namespace {
+
+const char kScanSetting[] =
+    "gs -dNODISPLAY -dQUIET -sPDFname=%s -sDSCname=%s %s pdf2dsc.ps -c quit";
+
+const char kTwoPages[] =
+    "%!PS\n/Helvetica findfont 20 scalefont setfont\n"
+    "72 700 moveto (first) show showpage\n72 700 moveto (second) show showpage\n";
+
+struct Messages {
+  std::vector<std::string> shown;
+  int password_asked = 0;
+};
+
+void onMessage(const char *text, void *client) {
+  static_cast<Messages *>(client)->shown.push_back(text);
+}
+void onPassword(void *client) { static_cast<Messages *>(client)->password_asked++; }
+
+void run(const std::vector<std::string> &argv) {
+  CommandResult r = runCommand(argv);
+  ASSERT_EQ(r.status, 0) << argv[0] << ": " << r.err;
+}
+
+class Input : public ::testing::Test {
+ protected:
+  TestDir dir{"input"};
+  std::string scratch, safe;
+  const char *old_scratch = nullptr, *old_safe = nullptr;
+  Messages msgs;
+  DocScanEnv env{nullptr, onMessage, onPassword, &msgs};
+
+  void SetUp() override {
+    scratch = dir.path + "/scratch/";
+    safe = dir.path + "/safe";
+    mkdir(scratch.c_str(), 0700);
+    mkdir(safe.c_str(), 0700);
+    old_scratch = zq_scratch_dir;
+    old_safe = zq_safe_gs_workdir;
+    zq_scratch_dir = scratch.c_str();
+    zq_safe_gs_workdir = safe.c_str();
+  }
+  void TearDown() override {
+    zq_scratch_dir = old_scratch;
+    zq_safe_gs_workdir = old_safe;
+  }
+
+  // Makes dir/NAME.ps (2 pages, by ps2write) and dir/NAME.pdf.
+  std::string producePdf(const std::string &name, const std::string &password = "") {
+    std::string src = dir.file(name + ".src", kTwoPages);
+    std::vector<std::string> argv = {"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER",
+                                     "-sDEVICE=pdfwrite", "-sOutputFile=" + dir.path + "/" + name + ".pdf"};
+    if (!password.empty()) {
+      argv.push_back("-sUserPassword=" + password);
+      argv.push_back("-sOwnerPassword=owner");
+    }
+    argv.push_back(src);
+    run(argv);
+    return dir.path + "/" + name + ".pdf";
+  }
+
+  struct Result {
+    Document doc = nullptr;
+    int structured = 0;
+    char *dsc = nullptr, *unc = nullptr;
+    std::string first_line; /* of the stream the scan left */
+    ~Result() {
+      psfree(doc);
+      free(dsc);
+      free(unc);
+    }
+  };
+
+  void scan(Result &r, const std::string &path, const char *cmd = kScanSetting, int safedir = 1,
+            const char *password = nullptr) {
+    env.pdf_password = password;
+    FILE *f = fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr) << path;
+    char *command = doc_pdfScanCommand(cmd, 1);
+    std::string raw = path.substr(path.rfind('/') + 1);
+    r.structured = doc_scanFile(&f, &r.doc, path.c_str(), raw.c_str(), &r.dsc, command, &r.unc,
+                                "gzip -d -c %s > %s", 0, safedir, &env);
+    free(command);
+    rewind(f);
+    char line[200] = "";
+    if (!fgets(line, sizeof line, f)) line[0] = '\0';
+    r.first_line = line;
+    fclose(f);
+  }
+
+  // Names of the files left in the scratch directory.
+  std::vector<std::string> leftovers() {
+    std::vector<std::string> names;
+    DIR *d = opendir(scratch.c_str());
+    while (struct dirent *e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+    return names;
+  }
+};
+
+TEST(InputCommands, Templates) {
+  struct {
+    const char *setting;
+    int safer;
+    const char *want;
+  } cmds[] = {
+      {"gs -q x", 1, "gs -P- -dSAFER -dDELAYSAFER -q x"},
+      {"gs -q x", 0, "gs -dNOSAFER -q x"},
+      {"gs -P -q x", 1, "gs -P -q x"},
+      {"gs", 1, "gs"},
+  };
+  for (const auto &c : cmds) {
+    char *s = doc_pdfScanCommand(c.setting, c.safer);
+    EXPECT_STREQ(s, c.want);
+    free(s);
+  }
+  const char *values[] = {"'a'", "'b'"};
+  char *t = doc_expandTemplate("x %s %d %n %s %s 100%", values, 2);
+  EXPECT_STREQ(t, "x 'a' %d %n 'b' %s 100%");
+  free(t);
+  char *q = doc_quoteShellWord("it's $HOME `x`");
+  EXPECT_STREQ(q, "'it'\\''s $HOME `x`'");
+  free(q);
+}
+
+TEST_F(Input, CompressedPostScript) {
+  // Producers Debian ships: groff and the interpreter's own ps2write.
+  std::string groff_src = dir.file("g.roff", "Hello\n.bp\nWorld\n");
+  CommandResult g = runCommand({"groff", "-Tps", groff_src});
+  ASSERT_EQ(g.status, 0) << g.err;
+  std::string ps = dir.file("g.ps", g.out);
+  run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=ps2write",
+       "-sOutputFile=" + dir.path + "/w.ps", dir.file("w.src", kTwoPages)});
+  for (const std::string base : {"g.ps", "w.ps"}) {
+    std::string plain = dir.path + "/" + base;
+    std::string contents = readFile(plain);
+    run({"sh", "-c", "gzip -c '" + plain + "' > '" + plain + ".gz'"});
+    run({"sh", "-c", "bzip2 -c '" + plain + "' > '" + plain + ".bz2'"});
+    run({"sh", "-c", "compress -c '" + plain + "' > '" + plain + ".Z'"});
+    for (const char *suffix : {"", ".gz", ".bz2", ".Z"}) {
+      Result r;
+      scan(r, plain + suffix);
+      ASSERT_NE(r.doc, nullptr) << base << suffix;
+      EXPECT_EQ(r.structured, 1);
+      EXPECT_EQ(r.doc->numpages, 2) << base << suffix;
+      EXPECT_EQ(r.dsc, nullptr);
+      EXPECT_EQ(r.first_line.compare(0, 4, "%!PS"), 0) << r.first_line;
+      if (*suffix) {
+        ASSERT_NE(r.unc, nullptr);
+        EXPECT_EQ(readFile(r.unc), contents);
+        EXPECT_EQ(std::string(r.unc).compare(0, scratch.size(), scratch), 0);
+        unlink(r.unc);
+      } else {
+        EXPECT_EQ(r.unc, nullptr);
+      }
+    }
+  }
+  EXPECT_TRUE(msgs.shown.empty());
+  EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(Input, CompressedFailures) {
+  // Too short to be compressed: simply not a document.
+  Result tiny;
+  scan(tiny, dir.file("tiny", "\x1f\x8b"));
+  EXPECT_EQ(tiny.doc, nullptr);
+  EXPECT_TRUE(msgs.shown.empty());
+
+  std::string bad = dir.file("bad name's.gz", std::string("\x1f\x8b\x08\x00garbage", 11));
+  Result r;
+  scan(r, bad);
+  EXPECT_EQ(r.doc, nullptr);
+  EXPECT_EQ(r.unc, nullptr);
+  ASSERT_EQ(msgs.shown.size(), 1u);
+  EXPECT_EQ(msgs.shown[0].compare(0, 22, "Execution of\ngzip -dc "), 0) << msgs.shown[0];
+  EXPECT_NE(msgs.shown[0].find("bad name'\\''s.gz'"), std::string::npos) << msgs.shown[0];
+  EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(Input, PdfThroughItsDescription) {
+  std::string pdf = producePdf("doc");
+  char cwd_before[4096];
+  ASSERT_NE(getcwd(cwd_before, sizeof cwd_before), nullptr);
+  for (int safedir : {1, 0}) {
+    Result r;
+    scan(r, pdf, kScanSetting, safedir);
+    ASSERT_NE(r.doc, nullptr) << (msgs.shown.empty() ? "" : msgs.shown[0]);
+    EXPECT_EQ(r.doc->numpages, 2);
+    ASSERT_NE(r.dsc, nullptr);
+    EXPECT_EQ(r.unc, nullptr);
+    EXPECT_EQ(r.first_line, "%!PS-Adobe-3.0\n");
+    EXPECT_NE(readFile(r.dsc).find(pdf), std::string::npos);
+    unlink(r.dsc);
+  }
+  char cwd_after[4096];
+  ASSERT_NE(getcwd(cwd_after, sizeof cwd_after), nullptr);
+  EXPECT_STREQ(cwd_before, cwd_after);
+
+  // A relative name still works when the command runs in the safe directory.
+  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  {
+    Result r;
+    scan(r, "doc.pdf");
+    EXPECT_NE(r.doc, nullptr);
+    if (r.dsc) unlink(r.dsc);
+  }
+  ASSERT_EQ(chdir(cwd_before), 0);
+
+  // A compressed PDF is converted from its uncompressed copy.
+  run({"sh", "-c", "gzip -c '" + pdf + "' > '" + pdf + ".gz'"});
+  {
+    Result r;
+    scan(r, pdf + ".gz");
+    ASSERT_NE(r.doc, nullptr);
+    EXPECT_EQ(r.doc->numpages, 2);
+    ASSERT_NE(r.dsc, nullptr);
+    ASSERT_NE(r.unc, nullptr);
+    EXPECT_NE(readFile(r.dsc).find(r.unc), std::string::npos);
+    unlink(r.dsc);
+    unlink(r.unc);
+  }
+
+  // "%dsc" before "%pdf": the names in that order.
+  std::string order = dir.path + "/order";
+  std::string cmd = "gs -dNODISPLAY -dQUIET -sPDFname=%pdf -sDSCname=%dsc pdf2dsc.ps -c quit; "
+                    "printf '%s\\n' %dsc %pdf > '" + order + "'";
+  {
+    Result r;
+    scan(r, pdf, cmd.c_str());
+    ASSERT_NE(r.doc, nullptr);
+    ASSERT_NE(r.dsc, nullptr);
+    EXPECT_EQ(readFile(order), std::string(r.dsc) + "\n" + pdf + "\n");
+    unlink(r.dsc);
+  }
+  EXPECT_TRUE(msgs.shown.empty()) << msgs.shown[0];
+  EXPECT_EQ(msgs.password_asked, 0);
+  EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(Input, PdfPasswords) {
+  for (const std::string password : {"secret", "two words \"q\""}) {
+    std::string pdf = producePdf("enc", password);
+    msgs = Messages();
+    for (const char *tried : {(const char *)nullptr, "wrong"}) {
+      Result r;
+      scan(r, pdf, kScanSetting, 1, tried);
+      EXPECT_EQ(r.doc, nullptr);
+      EXPECT_EQ(r.dsc, nullptr);
+    }
+    EXPECT_EQ(msgs.password_asked, 2) << password;
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.shown[0];
+    Result r;
+    scan(r, pdf, kScanSetting, 1, password.c_str());
+    ASSERT_NE(r.doc, nullptr) << password;
+    EXPECT_EQ(r.doc->numpages, 2);
+    unlink(r.dsc);
+    EXPECT_TRUE(leftovers().empty()) << "argument file left behind";
+  }
+}
+
+TEST_F(Input, PdfFailures) {
+  // Damaged input: the interpreter exits 0 with "%%Pages: 0".
+  std::string pdf = dir.file("broken.pdf", "%PDF-1.4\nnothing useful here\n");
+  Result r;
+  scan(r, pdf, kScanSetting, 1, "s3cret-pw");
+  EXPECT_EQ(r.doc, nullptr);
+  EXPECT_EQ(r.dsc, nullptr);
+  ASSERT_EQ(msgs.shown.size(), 1u);
+  EXPECT_EQ(msgs.shown[0].compare(0, 16, "Execution of\ngs "), 0) << msgs.shown[0];
+  EXPECT_EQ(msgs.shown[0].find("s3cret-pw"), std::string::npos) << msgs.shown[0];
+  EXPECT_EQ(r.first_line, "%PDF-1.4\n");  // the caller keeps its stream
+
+  // A command that fails.
+  msgs = Messages();
+  Result f;
+  scan(f, pdf, "false %s %s %s");
+  EXPECT_EQ(f.doc, nullptr);
+  ASSERT_EQ(msgs.shown.size(), 1u);
+  EXPECT_EQ(msgs.shown[0].compare(0, 19, "Execution of\nfalse "), 0) << msgs.shown[0];
+
+  // A description that is no DSC document.
+  msgs = Messages();
+  Result n;
+  scan(n, pdf, "true %s; echo junk > %s; true %s");
+  ASSERT_EQ(msgs.shown.size(), 1u);
+  EXPECT_EQ(msgs.shown[0].compare(0, 9, "Scanning\n"), 0) << msgs.shown[0];
+
+  // The safe directory cannot be entered.
+  zq_safe_gs_workdir = "/nonexistent/dir";
+  msgs = Messages();
+  Result c;
+  scan(c, pdf);
+  ASSERT_EQ(msgs.shown.size(), 1u);
+  EXPECT_EQ(msgs.shown[0], "Chdir to /nonexistent/dir failed");
+  EXPECT_TRUE(leftovers().empty());
+}
+
+}  // namespace

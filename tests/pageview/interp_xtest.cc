@@ -1,0 +1,363 @@
+/*
+ * interp_xtest.cc: zq-interp on its own, driven through the raw protocol:
+ * window, properties, PAGE/NEXT/DONE, pixels in window and pixmaps, in all
+ * four orientations and with every palette, on TrueColor and PseudoColor
+ * servers.
+ */
+#include "support/xserver.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "pageview/fixture_page.h"
+
+namespace {
+
+struct Interp {
+  pid_t pid = -1;
+  int in = -1;   // its standard input
+  int out = -1;  // its standard output and error
+  std::string output;
+
+  void collect() {
+    char buf[4096];
+    ssize_t n;
+    while (out >= 0 && (n = read(out, buf, sizeof buf)) > 0) output.append(buf, n);
+  }
+  int wait() {
+    if (in >= 0) close(in);
+    in = -1;
+    int st = 0;
+    for (int i = 0; i < 500; i++) {
+      if (waitpid(pid, &st, WNOHANG) == pid) {
+        collect();
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+      }
+      usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+    return -1;
+  }
+  ~Interp() {
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+class InterpTest : public XServerTest {
+ protected:
+  Window makeWindow(int w, int h) {
+    Window win = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, w, h, 0, 0,
+                                     WhitePixel(dpy, DefaultScreen(dpy)));
+    XSelectInput(dpy, win, ExposureMask | StructureNotifyMask);
+    XMapWindow(dpy, win);
+    XEvent ev;
+    do XNextEvent(dpy, &ev);
+    while (ev.type != MapNotify);
+    return win;
+  }
+
+  void setProperties(Window win, Pixmap bpix, int orientation, double xres, double yres,
+                     const char *palette, unsigned long fg, unsigned long bg) {
+    char buf[512];
+    snprintf(buf, sizeof buf, "%ld %d %d %d %d %d %g %g %d %d %d %d", (long)bpix, orientation,
+             kLlx, kLly, kUrx, kUry, xres, yres, 0, 0, 0, 0);
+    XChangeProperty(dpy, win, XInternAtom(dpy, "QUARNET", False), XA_STRING, 8, PropModeReplace,
+                    (unsigned char *)buf, strlen(buf));
+    snprintf(buf, sizeof buf, "%s %lu %lu", palette, fg, bg);
+    XChangeProperty(dpy, win, XInternAtom(dpy, "QUARNET_COLORS", False), XA_STRING, 8,
+                    PropModeReplace, (unsigned char *)buf, strlen(buf));
+    XSync(dpy, False);
+  }
+
+  void start(Interp &ip, const std::string &quarnet, const std::vector<std::string> &args) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ip.pid = fork();
+    if (ip.pid == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      dup2(out[1], 2);
+      setenv("QUARNET", quarnet.c_str(), 1);
+      std::vector<std::string> a = {interpBinary()};
+      a.insert(a.end(), args.begin(), args.end());
+      std::vector<char *> av;
+      for (auto &s : a) av.push_back(&s[0]);
+      av.push_back(nullptr);
+      execv(av[0], av.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    ip.in = in[1];
+    ip.out = out[0];
+    fcntl(ip.out, F_SETFL, O_NONBLOCK);
+  }
+
+  void send(Interp &ip, const std::string &text) {
+    std::string s = text + std::string(1023, '\n');
+    ASSERT_EQ(write(ip.in, s.data(), s.size()), (ssize_t)s.size());
+  }
+
+  // Waits for a client message of the given type on win; returns its first
+  // data word, or 0 after the timeout.
+  long waitMessage(Window win, const char *type, int timeout_ms = 15000) {
+    Atom a = XInternAtom(dpy, type, False);
+    for (int waited = 0; waited < timeout_ms;) {
+      while (XPending(dpy)) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+        if (ev.type == ClientMessage && ev.xclient.window == win && ev.xclient.message_type == a)
+          return ev.xclient.data.l[0] ? ev.xclient.data.l[0] : -1;
+      }
+      pollfd p = {ConnectionNumber(dpy), POLLIN, 0};
+      poll(&p, 1, 50);
+      waited += 50;
+    }
+    return 0;
+  }
+
+  void sendNext(Window comm) {
+    XEvent ev;
+    memset(&ev, 0, sizeof ev);
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = comm;
+    ev.xclient.message_type = XInternAtom(dpy, "NEXT", False);
+    ev.xclient.format = 32;
+    XSendEvent(dpy, comm, False, 0, &ev);
+    XFlush(dpy);
+  }
+
+  // The 0xRRGGBB colour of a pixel of a drawable.
+  unsigned long rgbAt(Drawable d, int x, int y) {
+    XImage *img = XGetImage(dpy, d, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!img) return 0xdeadbeef;
+    XColor c;
+    c.pixel = XGetPixel(img, 0, 0);
+    XDestroyImage(img);
+    XQueryColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), &c);
+    return ((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8);
+  }
+
+  void expectMarks(Drawable d, int orientation, double scale, const Mark *marks, size_t n,
+                   unsigned long (*expect)(unsigned long) = nullptr) {
+    for (size_t i = 0; i < n; i++) {
+      int x, y;
+      fixtureToWindow(orientation, marks[i].px, marks[i].py, scale, &x, &y);
+      unsigned long want = expect ? expect(marks[i].rgb) : marks[i].rgb;
+      EXPECT_EQ(rgbAt(d, x, y), want) << "orientation " << orientation << " mark " << i
+                                      << " at " << x << "," << y;
+    }
+  }
+
+  // Extent of the box in window pixels for an orientation at 1 px/pt.
+  static void windowSize(int orientation, int *w, int *h) {
+    int bw = kUrx - kLlx + 1, bh = kUry - kLly + 1;
+    bool swap = orientation == 90 || orientation == 270;
+    *w = swap ? bh : bw;
+    *h = swap ? bw : bh;
+  }
+};
+
+const std::vector<std::string> kArgs = {"-sDEVICE=x11", "-dNOPROMPT", "-dNOPAUSE", "-dQUIET",
+                                        "-P-", "-dSAFER", "-"};
+
+TEST_F(InterpTest, MarksLandRightInEveryOrientationAndTheProtocolRuns) {
+  for (int orientation : {0, 90, 180, 270}) {
+    int w, h;
+    windowSize(orientation, &w, &h);
+    Window win = makeWindow(w, h);
+    setProperties(win, 0, orientation, 72, 72, "Color", BlackPixel(dpy, 0), WhitePixel(dpy, 0));
+    Interp ip;
+    start(ip, std::to_string(win), kArgs);
+    send(ip, fixtureDocument());
+    long comm = waitMessage(win, "PAGE");
+    ASSERT_GT(comm, 0) << "no PAGE; output: " << (ip.collect(), ip.output);
+    expectMarks(win, orientation, 1.0, kPage1Marks, 4);
+    sendNext((Window)comm);
+    ASSERT_EQ(waitMessage(win, "PAGE"), comm);
+    expectMarks(win, orientation, 1.0, kPage2Marks, 2);
+    close(ip.in);
+    ip.in = -1;
+    sendNext((Window)comm);
+    EXPECT_EQ(waitMessage(win, "DONE"), comm);
+    EXPECT_EQ(ip.wait(), 0) << ip.output;
+    XDestroyWindow(dpy, win);
+  }
+}
+
+TEST_F(InterpTest, DrawsIntoGivenPixmapAndIntoBackingPixmap) {
+  int w, h;
+  windowSize(90, &w, &h);
+  int depth = DefaultDepth(dpy, 0);
+  {
+    // Pixmap named in the environment: only the pixmap is drawn.
+    Window win = makeWindow(w, h);
+    Pixmap pix = XCreatePixmap(dpy, win, w, h, depth);
+    setProperties(win, 0, 90, 72, 72, "Color", BlackPixel(dpy, 0), WhitePixel(dpy, 0));
+    Interp ip;
+    start(ip, std::to_string(win) + " " + std::to_string(pix), kArgs);
+    send(ip, fixtureDocument());
+    ASSERT_GT(waitMessage(win, "PAGE"), 0) << (ip.collect(), ip.output);
+    expectMarks(pix, 90, 1.0, kPage1Marks, 4);
+    int x, y;
+    fixtureToWindow(90, kPage1Marks[1].px, kPage1Marks[1].py, 1.0, &x, &y);
+    EXPECT_EQ(rgbAt(win, x, y), 0xffffffUL);  // the window itself is untouched
+    kill(ip.pid, SIGTERM);
+    EXPECT_EQ(ip.wait(), 128 + SIGTERM);
+    XFreePixmap(dpy, pix);
+    XDestroyWindow(dpy, win);
+  }
+  {
+    // Backing pixmap in the property: it is drawn and shows in the window.
+    Window win = makeWindow(w, h);
+    Pixmap bpix = XCreatePixmap(dpy, win, w, h, depth);
+    XSetWindowBackgroundPixmap(dpy, win, bpix);
+    setProperties(win, bpix, 90, 72, 72, "Color", BlackPixel(dpy, 0), WhitePixel(dpy, 0));
+    Interp ip;
+    start(ip, std::to_string(win), kArgs);
+    send(ip, fixtureDocument());
+    ASSERT_GT(waitMessage(win, "PAGE"), 0) << (ip.collect(), ip.output);
+    expectMarks(bpix, 90, 1.0, kPage1Marks, 4);
+    expectMarks(win, 90, 1.0, kPage1Marks, 4);
+    kill(ip.pid, SIGTERM);
+    ip.wait();
+    XDestroyWindow(dpy, win);
+    XFreePixmap(dpy, bpix);
+  }
+}
+
+TEST_F(InterpTest, GrayscaleAndMonochromePalettes) {
+  int w, h;
+  windowSize(0, &w, &h);
+  Window win = makeWindow(w, h);
+  {
+    setProperties(win, 0, 0, 72, 72, "Grayscale", BlackPixel(dpy, 0), WhitePixel(dpy, 0));
+    Interp ip;
+    start(ip, std::to_string(win), kArgs);
+    send(ip, fixtureDocument());
+    ASSERT_GT(waitMessage(win, "PAGE"), 0) << (ip.collect(), ip.output);
+    for (const Mark &m : kPage1Marks) {
+      int x, y;
+      fixtureToWindow(0, m.px, m.py, 1.0, &x, &y);
+      unsigned long c = rgbAt(win, x, y);
+      unsigned r = c >> 16, g = (c >> 8) & 0xff, b = c & 0xff;
+      EXPECT_TRUE(r == g && g == b) << std::hex << c;
+      if (m.rgb == 0xff0000 || m.rgb == 0x0000ff) {
+        EXPECT_TRUE(r > 0 && r < 200) << std::hex << c;
+      } else {
+        EXPECT_EQ(r, m.rgb ? 255u : 0u);
+      }
+    }
+    kill(ip.pid, SIGTERM);
+    ip.wait();
+  }
+  {
+    // Black and dark colours take the foreground pixel, white the
+    // background.  Red lies near the middle of the gray scale and may go
+    // either way.
+    unsigned long fg = 0x00ff00, bg = 0x0000ff;
+    setProperties(win, 0, 0, 72, 72, "Monochrome", fg, bg);
+    Interp ip;
+    start(ip, std::to_string(win), kArgs);
+    send(ip, fixtureDocument());
+    ASSERT_GT(waitMessage(win, "PAGE"), 0) << (ip.collect(), ip.output);
+    for (const Mark &m : kPage1Marks) {
+      if (m.rgb == 0xff0000) continue;
+      int x, y;
+      fixtureToWindow(0, m.px, m.py, 1.0, &x, &y);
+      EXPECT_EQ(rgbAt(win, x, y), m.rgb == 0xffffff ? bg : fg) << std::hex << m.rgb;
+    }
+    kill(ip.pid, SIGTERM);
+    ip.wait();
+  }
+}
+
+TEST_F(InterpTest, ScaleAndAntialiasing) {
+  // Two pixels per point, with the alpha options of the antialiasing device.
+  int w, h;
+  windowSize(270, &w, &h);
+  Window win = makeWindow(2 * w, 2 * h);
+  setProperties(win, 0, 270, 144, 144, "Color", BlackPixel(dpy, 0), WhitePixel(dpy, 0));
+  Interp ip;
+  start(ip, std::to_string(win),
+        {"-sDEVICE=x11", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=2", "-dMaxBitmap=10000000",
+         "-dNOPLATFONTS", "-dNOPROMPT", "-dNOPAUSE", "-dQUIET", "-P-", "-dSAFER", "-"});
+  send(ip, fixtureDocument());
+  ASSERT_GT(waitMessage(win, "PAGE"), 0) << (ip.collect(), ip.output);
+  expectMarks(win, 270, 2.0, kPage1Marks, 4);
+  kill(ip.pid, SIGTERM);
+  ip.wait();
+}
+
+TEST_F(InterpTest, NamedFileAndMissingProperty) {
+  std::string dir = makeTestDir("interp");
+  writeFile(dir + "/doc.ps", fixtureDocument());
+  int w, h;
+  windowSize(180, &w, &h);
+  Window win = makeWindow(w, h);
+  setProperties(win, 0, 180, 72, 72, "Color", BlackPixel(dpy, 0), WhitePixel(dpy, 0));
+  {
+    Interp ip;
+    start(ip, std::to_string(win),
+          {"-sDEVICE=x11", "-dNOPROMPT", "-dNOPAUSE", "-dQUIET", dir + "/doc.ps", "-c", "quit"});
+    long comm = waitMessage(win, "PAGE");
+    ASSERT_GT(comm, 0) << (ip.collect(), ip.output);
+    expectMarks(win, 180, 1.0, kPage1Marks, 4);
+    sendNext((Window)comm);
+    ASSERT_EQ(waitMessage(win, "PAGE"), comm);
+    sendNext((Window)comm);
+    EXPECT_EQ(waitMessage(win, "DONE"), comm);
+    EXPECT_EQ(ip.wait(), 0) << ip.output;
+  }
+  {
+    Window bare = makeWindow(10, 10);
+    Interp ip;
+    start(ip, std::to_string(bare), kArgs);
+    EXPECT_EQ(ip.wait(), 1);
+    EXPECT_NE(ip.output.find("zq-interp: window has no QUARNET property"), std::string::npos)
+        << ip.output;
+  }
+  removeTree(dir);
+}
+
+}  // namespace
+
+// PseudoColor: the colours come from cells the interpreter allocates.
+class InterpPseudoColorTest : public InterpTest {};
+
+TEST_F(InterpPseudoColorTest, EightBitServer) {
+  XServer server8("400x400x8");
+  Display *d8 = XOpenDisplay(server8.name().c_str());
+  ASSERT_NE(d8, nullptr);
+  std::swap(dpy, d8);
+  setenv("DISPLAY", server8.name().c_str(), 1);
+  ASSERT_EQ(DefaultVisual(dpy, 0)->c_class, PseudoColor);
+  int w, h;
+  windowSize(0, &w, &h);
+  Window win = makeWindow(w, h);
+  setProperties(win, 0, 0, 72, 72, "Color", BlackPixel(dpy, 0), WhitePixel(dpy, 0));
+  Interp ip;
+  start(ip, std::to_string(win), kArgs);
+  send(ip, fixtureDocument());
+  ASSERT_GT(waitMessage(win, "PAGE"), 0) << (ip.collect(), ip.output);
+  expectMarks(win, 0, 1.0, kPage1Marks, 4);
+  kill(ip.pid, SIGTERM);
+  ip.wait();
+  std::swap(dpy, d8);
+  XCloseDisplay(d8);
+  setenv("DISPLAY", server->name().c_str(), 1);
+}

@@ -1,0 +1,372 @@
+/*
+ * show_page_xtest.cc: the viewer inside the test process, started the way
+ * zq's main() starts it, with the real interpreter.
+ *
+ * What the screen cannot tell is checked on the viewer's state: pending
+ * page requests while the interpreter is busy, the sensitivity of the
+ * navigation controls, page marks across reloads, which optional widgets
+ * a layout creates, and whether a reload keeps the interpreter.
+ *
+ * The viewer is process-wide state and starts once per process; ctest runs
+ * every test in a process of its own.  A test that needs another start
+ * than the one already made in this process is skipped.
+ */
+#include "support/xserver.h"
+
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/error.h"
+#include "config/main.h"
+#include "config/main_resources.h"
+#include "config/main_xerror.h"
+#include "config/resource.h"
+#include "pageview/QuarnetP.h"
+#include "viewer/actions.h"
+#include "viewer/callbacks.h"
+#include "viewer/main_window.h"
+#include "viewer/misc.h"
+#include "viewer/startup.h"
+#include "viewer/viewer_docs.h"
+#include "widgets/Vlist.h"
+
+namespace {
+
+long nowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+int pages_drawn = 0;  // "Page" reports of the main page widget
+
+void countPages(Widget, XtPointer, XtPointer call_data) {
+  if (call_data && !strcmp(static_cast<const char *>(call_data), "Page")) ++pages_drawn;
+}
+
+std::string started_with;  // the options of this process's start, "" before
+
+class ShowPageTest : public XServerTest {
+ protected:
+  void SetUp() override {
+    XServerTest::SetUp();
+    dir = makeTestDir("show_page");
+  }
+  void TearDown() override {
+    removeTree(dir);
+    XServerTest::TearDown();
+  }
+
+  // Starts the viewer as main() does (without a document) with `options`;
+  // false when this process already started it otherwise.
+  bool start(const std::vector<std::string> &options) {
+    std::string key;
+    for (auto &o : options) key += o + " ";
+    key += "|";
+    if (!started_with.empty()) return started_with == key;
+    started_with = key;
+
+    std::string home = dir + "/home";
+    mkdir(home.c_str(), 0700);
+    setenv("HOME", home.c_str(), 1);
+    std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
+    setenv("PATH", path.c_str(), 1);
+
+    static std::vector<std::string> words;
+    words = {"zq"};
+    words.insert(words.end(), options.begin(), options.end());
+    static std::vector<char *> argv;
+    for (auto &w : words) argv.push_back(const_cast<char *>(w.c_str()));
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(words.size());
+
+    zq_bin = "zq";
+    main_normaliseLocale();
+    XtSetLanguageProc(nullptr, nullptr, nullptr);
+    XtToolkitInitialize();
+    app_con = XtCreateApplicationContext();
+    main_registerActions(app_con);
+    zq_display = XtOpenDisplay(app_con, nullptr, nullptr, zq_class, nullptr, 0, &argc, argv.data());
+    EXPECT_NE(zq_display, nullptr);
+    const char *name, *cls;
+    XtGetApplicationNameAndClass(zq_display, &name, &cls);
+    zq_name = name;
+    zq_class = cls;
+    int first_word = argc;
+    EXPECT_EQ(main_parseOptions(argc, argv.data(), &first_word), 0);
+    zq_database = resource_buildDatabase(zq_display, zq_class, zq_name, &argc, argv.data());
+    main_initWidgetSetAndErrors(app_con);
+    int fixes = resource_checkGeometryResource(&zq_database, zq_class, zq_name);
+    Arg args[1];
+    XtSetArg(args[0], XtNallowShellResize, fixes ? False : True);
+    toplevel = XtAppCreateShell(nullptr, zq_class, applicationShellWidgetClass, zq_display, args, 1);
+    XtGetApplicationResources(toplevel, &app_res, main_resources, main_num_resources, nullptr, 0);
+    EXPECT_EQ(main_makeSafeWorkdir(), 0);
+    main_setGhostscriptResources(zq_database);
+    main_setCommandResources(zq_database);
+    zq_screen = XtScreen(toplevel);
+    main_setDerivedSettings(zq_database, fixes);
+    main_setResolutions(1);
+    default_xdpi = zq_real_xdpi;
+    default_ydpi = zq_real_ydpi;
+    main_createBitmaps(zq_screen);
+
+    main_buildMainWindow();
+    XtAddCallback(page, XtNmessageCallback, countPages, nullptr);
+    EXPECT_EQ(main_openFirstDocument(argc, argv.data(), first_word), 0);
+    main_setupPageView();
+    main_setStartOrientationAndMedia();
+    const int start_page = main_startPage(doc);
+    main_realizeMainWindow();
+    main_createFileSelection();
+    setup_layout_quarnet();
+    main_showFirstPage(start_page);
+    main_fullscreen();
+    main_mapMainWindow();
+    pump([] { return false; }, 200);
+    return true;
+  }
+
+  // Runs the main loop until `done` or the timeout; returns `done`.
+  bool pump(const std::function<bool()> &done, int timeout_ms = 10000) {
+    long end = nowMs() + timeout_ms;
+    while (!done()) {
+      if (nowMs() > end) return false;
+      if (XtAppPending(app_con))
+        XtAppProcessEvent(app_con, XtIMAll);
+      else
+        usleep(1000);
+    }
+    return true;
+  }
+
+  // Opens a document through the open path and waits for its first page.
+  void open(const std::string &file) {
+    int before = pages_drawn;
+    show_page(SHOW_NEW_FILE, const_cast<char *>(file.c_str()));
+    ASSERT_TRUE(pump([&] { return pages_drawn > before && !QuarnetIsBusy(page); }))
+        << "no page drawn for " << file;
+  }
+
+  void waitIdle() {
+    ASSERT_TRUE(pump([] { return !QuarnetIsBusy(page); }));
+  }
+
+  std::string writeDoc(const std::string &name, int pages, const std::string &setup = "") {
+    std::string path = dir + "/" + name;
+    writeFile(path, viewer_docs::makeDocument(pages, false, 200, setup));
+    return path;
+  }
+
+  // A later modification time, so that the file counts as changed.
+  void touchLater(const std::string &path) {
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    utimbuf t = {st.st_atime + 5, st.st_mtime + 5};
+    ASSERT_EQ(utime(path.c_str(), &t), 0);
+  }
+
+  int interpreterPid() { return reinterpret_cast<QuarnetWidget>(page)->quarnet.interpreter_pid; }
+
+  std::string marks() { return VlistVlist(newtoc) ? VlistVlist(newtoc) : ""; }
+
+  std::string dir;
+};
+
+TEST_F(ShowPageTest, BusyRequestsWaitAndAreClamped) {
+  if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  open(writeDoc("ten.ps", 10));
+  ASSERT_EQ(current_page, 0);
+
+  show_page(1, nullptr);
+  ASSERT_TRUE(QuarnetIsBusy(page));
+  show_page(5000, nullptr);
+  EXPECT_EQ(zq_pending_page_request, 9);
+  EXPECT_EQ(current_page, 1);
+  show_page(3, nullptr);  // a newer request replaces the older
+  EXPECT_EQ(zq_pending_page_request, 3);
+  ASSERT_TRUE(pump([] { return current_page == 3 && !QuarnetIsBusy(page); }));
+  EXPECT_EQ(zq_pending_page_request, -1);
+
+  // Relative moves count from the pending request.
+  cb_page(nullptr, const_cast<char *>("+1"), nullptr);
+  cb_page(nullptr, const_cast<char *>("+1"), nullptr);
+  cb_page(nullptr, const_cast<char *>("+1"), nullptr);
+  EXPECT_EQ(zq_pending_page_request, 6);
+  ASSERT_TRUE(pump([] { return current_page == 6 && !QuarnetIsBusy(page); }));
+
+  // An unknown request changes nothing.
+  testing::internal::CaptureStderr();
+  show_page(-11, nullptr);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Unknown request in show_page"), std::string::npos) << err;
+  EXPECT_EQ(current_page, 6);
+}
+
+TEST_F(ShowPageTest, NavigationControlsFollowThePage) {
+  if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  open(writeDoc("one.ps", 1));
+  ASSERT_TRUE(show_prevPage && show_nextPage);
+  EXPECT_FALSE(XtIsSensitive(w_prevPage));
+  EXPECT_FALSE(XtIsSensitive(w_nextPage));
+  EXPECT_FALSE(XtIsSensitive(prevEntry));
+  EXPECT_FALSE(XtIsSensitive(nextEntry));
+
+  open(writeDoc("three.ps", 3));
+  EXPECT_FALSE(XtIsSensitive(w_prevPage));
+  EXPECT_TRUE(XtIsSensitive(w_nextPage));
+  show_page(2, nullptr);
+  waitIdle();
+  EXPECT_TRUE(XtIsSensitive(w_prevPage));
+  EXPECT_FALSE(XtIsSensitive(w_nextPage));
+  EXPECT_FALSE(XtIsSensitive(nextEntry));
+  EXPECT_EQ(VlistSelected(newtoc), 2);
+}
+
+TEST_F(ShowPageTest, MarksAndReloads) {
+  if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  std::string file = writeDoc("five.ps", 5);
+  open(file);
+  EXPECT_EQ(marks(), "ppppp");
+
+  String odd_toggle[] = {const_cast<char *>("odd"), const_cast<char *>("toggle")};
+  Cardinal two = 2;
+  action_setPageMark(page, nullptr, odd_toggle, &two);
+  EXPECT_EQ(marks(), "*p*p*");
+  cb_setPageMark(nullptr, reinterpret_cast<XtPointer>(0x12), nullptr);  // toggle even
+  EXPECT_EQ(marks(), "*****");
+  cb_setPageMark(nullptr, reinterpret_cast<XtPointer>(0x18), nullptr);  // toggle current
+  EXPECT_EQ(marks()[0], ' ');
+  cb_setPageMark(nullptr, reinterpret_cast<XtPointer>(0x41), nullptr);  // unmark all
+  EXPECT_EQ(marks().find('*'), std::string::npos);
+
+  // Marks survive a reload of the same file with the same page count.
+  cb_setPageMark(nullptr, reinterpret_cast<XtPointer>(0x14), nullptr);
+  std::string before = marks();
+  show_page(SHOW_RELOAD, nullptr);
+  waitIdle();
+  EXPECT_EQ(marks(), before);
+
+  // With another page count they are cleared.
+  writeFile(file, viewer_docs::makeDocument(6));
+  show_page(SHOW_RELOAD, nullptr);
+  waitIdle();
+  EXPECT_EQ(marks(), "pppppp");
+
+  // Selections for saving and printing.
+  int mode = 6;
+  char *sel = get_pagelist(&mode);
+  EXPECT_EQ(mode, 4);
+  ASSERT_NE(sel, nullptr);
+  EXPECT_EQ(std::string(sel).find('*'), static_cast<size_t>(current_page));
+  XtFree(sel);
+}
+
+TEST_F(ShowPageTest, ReloadKeepsTheInterpreterOnlyForTheSameHeader) {
+  if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  std::string file = writeDoc("hdr.ps", 4, "/a 1 def\n");
+  open(file);
+  show_page(1, nullptr);
+  waitIdle();
+  const int pid = interpreterPid();
+  ASSERT_GT(pid, 0);
+
+  // Same header, other page text: the waiting interpreter goes on.
+  writeFile(file, viewer_docs::makeDocument(4, false, 200, "/a 1 def\n"));
+  show_page(SHOW_RELOAD, nullptr);
+  waitIdle();
+  EXPECT_EQ(interpreterPid(), pid);
+  EXPECT_EQ(current_page, 1);
+
+  // One byte of the setup changed, byte ranges equal: a new interpreter.
+  writeFile(file, viewer_docs::makeDocument(4, false, 200, "/a 2 def\n"));
+  show_page(SHOW_RELOAD, nullptr);
+  waitIdle();
+  EXPECT_NE(interpreterPid(), pid);
+  EXPECT_EQ(current_page, 1);
+}
+
+TEST_F(ShowPageTest, ChangedFileIsReloadedOnTheNextPageRequest) {
+  if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  std::string file = writeDoc("grow.ps", 3);
+  open(file);
+  writeFile(file, viewer_docs::makeDocument(12));
+  touchLater(file);
+  cb_page(nullptr, const_cast<char *>("+1"), nullptr);
+  waitIdle();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->numpages, 12);
+  EXPECT_EQ(current_page, 1);
+  EXPECT_EQ(VlistEntries(newtoc), 12);
+}
+
+// The optional widgets exist exactly as their names occur in the layout.
+void expectWidgetsOfLayout() {
+  const char *layout =
+      resource_getResource(zq_database, zq_class, zq_name, "control.layout", "Aaa.Layout");
+  ASSERT_NE(layout, nullptr);
+  struct {
+    const char *name;
+    int shown;
+  } optional[] = {
+      {"nextPage", show_nextPage},         {"prevPage", show_prevPage},
+      {"toggleCurrent", show_toggleCurrentPage}, {"toggleEven", show_toggleEvenPages},
+      {"toggleOdd", show_toggleOddPages},  {"unmarkAll", show_unmarkAllPages},
+      {"printMarked", show_printMarkedPages}, {"printAll", show_printAllPages},
+      {"saveMarked", show_saveMarkedPages}, {"saveAll", show_saveAllPages},
+      {"openFile", show_openFile},         {"autoResize", show_autoResize},
+      {"redisplay", show_showThisPage},    {"updateFile", show_updateFile},
+      {"checkFile", show_checkFile},       {"titleButton", show_title},
+      {"dateButton", show_date},           {"locator", show_locator},
+      {"pannerFrame", show_panner},
+  };
+  for (auto &o : optional) {
+    const bool named = strstr(layout, o.name) != nullptr;
+    EXPECT_EQ(o.shown != 0, named) << o.name;
+    EXPECT_EQ(XtNameToWidget(main_control, o.name) != nullptr, named) << o.name;
+  }
+  for (const char *always : {"fileButton", "stateButton", "pageButton", "orientationButton",
+                             "scaleButton", "pagemediaButton", "processButton", "newtocFrame",
+                             "newtocScroll", "viewFrame"})
+    EXPECT_NE(XtNameToWidget(main_control, always), nullptr) << always;
+  EXPECT_NE(XtNameToWidget(main_control, "viewFrame.viewClip.viewControl.page"), nullptr);
+  EXPECT_NE(XtNameToWidget(main_control, "newtocFrame.newtocClip.newtocControl.newtoc"), nullptr);
+}
+
+TEST_F(ShowPageTest, BuiltInLayoutWidgets) {
+  if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  expectWidgetsOfLayout();
+  // The built-in layout has these and not the file check buttons.
+  EXPECT_TRUE(show_autoResize && show_openFile && show_printAllPages && show_nextPage &&
+              show_toggleOddPages && show_locator && show_panner && show_title && show_date);
+  EXPECT_FALSE(show_updateFile || show_checkFile);
+}
+
+TEST_F(ShowPageTest, SpartanLayoutWidgets) {
+  if (!start({std::string("--style=") + ZQ_SOURCE_DIR + "/data/zq_spartan.dat"}))
+    GTEST_SKIP() << "viewer already started otherwise in this process";
+  expectWidgetsOfLayout();
+  EXPECT_FALSE(show_openFile);
+  EXPECT_TRUE(show_title && show_panner);
+}
+
+TEST_F(ShowPageTest, WidgetlessLayoutWidgets) {
+  if (!start({std::string("--style=") + ZQ_SOURCE_DIR + "/data/zq_widgetless.dat"}))
+    GTEST_SKIP() << "viewer already started otherwise in this process";
+  expectWidgetsOfLayout();
+  EXPECT_FALSE(show_title || show_date || show_locator || show_panner || show_nextPage);
+  // Without the buttons the page is still reached through the menus and keys.
+  open(writeDoc("two.ps", 2));
+  cb_page(nullptr, const_cast<char *>("+1"), nullptr);
+  waitIdle();
+  EXPECT_EQ(current_page, 1);
+}
+
+}  // namespace

@@ -1,0 +1,406 @@
+/*
+ * viewer_xtest.cc: the zq program end to end under a private X server.
+ *
+ * zq runs on generated documents whose pages are filled with distinct
+ * colours; the test finds its window, reads the pixels to tell which page
+ * is shown, and drives it with xdotool like a user: keys, clicks in the
+ * page list, double clicks on the page.
+ */
+#include "support/xserver.h"
+
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "viewer/viewer_docs.h"
+
+namespace {
+
+long nowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+void sleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+
+// Colours given to the page list so that its parts can be found on screen.
+const char *kTocBackground = "#30c050";
+const char *kTocSelected = "#e02020";
+const char *kTocMark = "#2020e0";
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+class ViewerTest : public XServerTest {
+ protected:
+  void SetUp() override {
+    XServerTest::SetUp();
+    dir = makeTestDir("viewer");
+    home = dir + "/home";
+    mkdir(home.c_str(), 0700);
+  }
+
+  void TearDown() override {
+    stopZq();
+    removeTree(dir);
+    XServerTest::TearDown();
+  }
+
+  std::string writeDoc(const std::string &name, const std::string &text) {
+    std::string path = dir + "/" + name;
+    writeFile(path, text);
+    return path;
+  }
+
+  // Starts zq with `args`; waits for its window.
+  void startZq(const std::vector<std::string> &args) {
+    errfile = dir + "/zq.err";
+    std::string ad = dir + "/test.ad";
+    writeFile(ad, std::string("ZQ*newtocFrame*newtoc.background: ") + kTocBackground + "\n" +
+                      "ZQ*newtoc.selectedBackground: " + kTocSelected + "\n" +
+                      "ZQ*newtoc.markBackground: " + kTocMark + "\n" +
+                      "ZQ*Quarnet.background: white\n");
+    std::vector<std::string> argv = {zqBinary(), "--ad=" + ad};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid = fork();
+    if (pid == 0) {
+      FILE *e = freopen(errfile.c_str(), "w", stderr);
+      (void)e;
+      std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
+      setenv("PATH", path.c_str(), 1);
+      setenv("HOME", home.c_str(), 1);
+      std::vector<char *> v;
+      for (auto &a : argv) v.push_back(const_cast<char *>(a.c_str()));
+      v.push_back(nullptr);
+      execv(v[0], v.data());
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    long end = nowMs() + 15000;
+    while (nowMs() < end && !(win = findZqWindow())) sleepMs(50);
+    ASSERT_NE(win, 0u) << "no zq window; stderr: " << readFile(errfile);
+  }
+
+  void stopZq() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      long end = nowMs() + 3000;
+      int status;
+      while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (nowMs() > end) {
+          kill(pid, SIGKILL);
+          waitpid(pid, &status, 0);
+          break;
+        }
+        sleepMs(20);
+      }
+    }
+    pid = -1;
+    win = 0;
+  }
+
+  Window findZqWindow() {
+    Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
+    unsigned n = 0;
+    Window found = 0;
+    if (!XQueryTree(dpy, root, &root, &parent, &children, &n)) return 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+      XClassHint hint;
+      if (XGetClassHint(dpy, children[i], &hint)) {
+        XWindowAttributes a;
+        if (hint.res_class && !strcmp(hint.res_class, "ZQ") &&
+            XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable)
+          found = children[i];
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+      }
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  XImage *grab() {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, win, &a)) return nullptr;
+    return XGetImage(dpy, win, 0, 0, static_cast<unsigned>(a.width),
+                     static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+  }
+
+  int shownPage() {
+    XImage *img = grab();
+    if (!img) return -1;
+    int p = viewer_docs::pageOfImage(img);
+    XDestroyImage(img);
+    return p;
+  }
+
+  // Waits until file page `want` is shown; returns the page shown last.
+  int waitPage(int want, int timeout_ms = 10000) {
+    long end = nowMs() + timeout_ms;
+    int p = -1;
+    while (nowMs() < end) {
+      p = shownPage();
+      if (p == want) return p;
+      sleepMs(40);
+    }
+    return p;
+  }
+
+  // Waits for the page shown to stay the same for `quiet_ms`.
+  int settledPage(int quiet_ms = 700, int timeout_ms = 10000) {
+    long end = nowMs() + timeout_ms;
+    int p = shownPage();
+    long since = nowMs();
+    while (nowMs() < end) {
+      sleepMs(40);
+      int q = shownPage();
+      if (q != p) {
+        p = q;
+        since = nowMs();
+      } else if (nowMs() - since >= quiet_ms) {
+        break;
+      }
+    }
+    return p;
+  }
+
+  void xdotool(const std::vector<std::string> &args) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    CommandResult r = runCommand(argv);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+
+  // Pointer to window position (x, y) of zq's window.
+  void pointerTo(int x, int y) {
+    int rx, ry;
+    Window child;
+    XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), x, y, &rx, &ry, &child);
+    xdotool({"mousemove", std::to_string(rx), std::to_string(ry)});
+  }
+
+  // The bounding box of the pixels of one colour in zq's window.
+  Rect areaOf(const char *colour) {
+    XColor c;
+    XParseColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), colour, &c);
+    unsigned long want = ((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8);
+    Rect r;
+    XImage *img = grab();
+    if (!img) return r;
+    int x0 = img->width, y0 = img->height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img->height; ++y)
+      for (int x = 0; x < img->width; ++x)
+        if ((XGetPixel(img, x, y) & 0xffffff) == want) {
+          if (x < x0) x0 = x;
+          if (y < y0) y0 = y;
+          if (x > x1) x1 = x;
+          if (y > y1) y1 = y;
+        }
+    XDestroyImage(img);
+    if (x1 >= 0) r = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return r;
+  }
+
+  // The page area: the page-coloured region of the window.
+  Rect pageArea() {
+    XImage *img = grab();
+    Rect r;
+    if (!img) return r;
+    int x0 = img->width, y0 = img->height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img->height; ++y)
+      for (int x = 0; x < img->width; ++x) {
+        unsigned long p = XGetPixel(img, x, y);
+        if (abs(static_cast<int>(p & 0xff) - 200) <= 2 && ((p >> 16) & 0xff) % 32 >= 14 &&
+            ((p >> 16) & 0xff) % 32 <= 18) {
+          if (x < x0) x0 = x;
+          if (y < y0) y0 = y;
+          if (x > x1) x1 = x;
+          if (y > y1) y1 = y;
+        }
+      }
+    XDestroyImage(img);
+    if (x1 >= 0) r = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return r;
+  }
+
+  // The page list's geometry on screen: its area, the top of entry 0 and
+  // the line height, found from the selection bar of the current entry.
+  struct TocGeometry {
+    Rect list;
+    int top0 = 0;
+    int line = 0;
+  };
+  TocGeometry tocGeometry(int current) {
+    TocGeometry g;
+    g.list = areaOf(kTocBackground);
+    Rect sel = areaOf(kTocSelected);
+    if (sel.h > 1) {
+      g.line = sel.h - 1;  // the bar reaches one pixel into the next line
+      g.top0 = sel.y - current * g.line;
+    }
+    return g;
+  }
+
+  // Entries whose page-mark box is drawn.
+  std::string markedEntries(int current, int entries) {
+    TocGeometry g = tocGeometry(current);
+    std::string marks(static_cast<size_t>(entries), '.');
+    if (!g.line) return marks;
+    XColor c;
+    XParseColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), kTocMark, &c);
+    unsigned long want = ((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8);
+    XImage *img = grab();
+    for (int e = 0; e < entries; ++e) {
+      int y = g.top0 + e * g.line + g.line / 2;
+      for (int x = g.list.x; x < g.list.x + 12 && y < img->height; ++x)
+        if ((XGetPixel(img, x, y) & 0xffffff) == want) marks[static_cast<size_t>(e)] = '*';
+    }
+    XDestroyImage(img);
+    return marks;
+  }
+
+  void pointerOnPage() {
+    Rect p = pageArea();
+    pointerTo(p.x + p.w / 2, p.y + p.h / 2);
+  }
+
+  void key(const std::string &k) { xdotool({"key", k}); }
+
+  std::string dir, home, errfile;
+  pid_t pid = -1;
+  Window win = 0;
+};
+
+TEST_F(ViewerTest, KeysTurnPages) {
+  std::string file = writeDoc("ten.ps", viewer_docs::makeDocument(10));
+  startZq({file});
+  ASSERT_EQ(waitPage(0), 0) << readFile(errfile);
+  pointerOnPage();
+
+  struct Step {
+    const char *key;
+    int want;
+  } steps[] = {
+      {"Next", 1},   {"Next", 2},   {"Prior", 1}, {"End", 9},     {"Next", 9},
+      {"Home", 0},   {"Prior", 0},  {"space", 1}, {"BackSpace", 0}, {"Delete", 5},
+      {"Insert", 0}, {"F", 1},      {"B", 0},
+  };
+  for (const Step &s : steps) {
+    key(s.key);
+    EXPECT_EQ(waitPage(s.want), s.want) << "after " << s.key;
+  }
+  // Keypad digits build a page number in the page list, KP_Enter shows it.
+  key("KP_1");
+  key("KP_0");
+  key("KP_Enter");
+  EXPECT_EQ(waitPage(9), 9) << "keypad 1 0";
+  key("KP_7");
+  key("KP_Enter");
+  EXPECT_EQ(waitPage(6), 6) << "keypad 7";
+}
+
+TEST_F(ViewerTest, QuickPressesAddUpWhileBusy) {
+  std::string file = writeDoc("ten.ps", viewer_docs::makeDocument(10));
+  startZq({file});
+  ASSERT_EQ(waitPage(0), 0);
+  pointerOnPage();
+  xdotool({"key", "--delay", "5", "Next", "Next", "Next"});
+  EXPECT_EQ(settledPage(), 3);
+}
+
+TEST_F(ViewerTest, PageListAndDoubleClicks) {
+  std::string file = writeDoc("ten.ps", viewer_docs::makeDocument(10));
+  startZq({"-geometry", "500x700", file});  // room for the whole page list
+  ASSERT_EQ(waitPage(0), 0);
+
+  TocGeometry g = tocGeometry(0);
+  ASSERT_GT(g.line, 4) << "page list selection bar not found";
+  // A click on entry 4 shows page 5.
+  pointerTo(g.list.x + g.list.w / 2, g.top0 + 4 * g.line + g.line / 2);
+  xdotool({"click", "1"});
+  EXPECT_EQ(waitPage(4), 4);
+
+  // Double clicks on the page: right half forward, left half back; two
+  // clicks far apart in time do nothing.
+  Rect p = pageArea();
+  ASSERT_GT(p.w, 20);
+  pointerTo(p.x + p.w * 3 / 4, p.y + p.h / 2);
+  xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+  EXPECT_EQ(waitPage(5), 5);
+  sleepMs(500);
+  pointerTo(p.x + p.w / 4, p.y + p.h / 2);
+  xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+  EXPECT_EQ(waitPage(4), 4);
+  sleepMs(500);
+  xdotool({"click", "--repeat", "2", "--delay", "600", "1"});
+  EXPECT_EQ(settledPage(), 4);
+}
+
+TEST_F(ViewerTest, MarksShowInThePageList) {
+  std::string file = writeDoc("five.ps", viewer_docs::makeDocument(5));
+  startZq({"-geometry", "500x700", file});
+  ASSERT_EQ(waitPage(0), 0);
+  pointerOnPage();
+  key("M");  // mark the current page
+  sleepMs(300);
+  EXPECT_EQ(markedEntries(0, 5), "*....");
+  key("Next");
+  ASSERT_EQ(waitPage(1), 1);
+  key("M");
+  sleepMs(300);
+  EXPECT_EQ(markedEntries(1, 5), "**...");
+  key("N");  // unmark it again
+  sleepMs(300);
+  EXPECT_EQ(markedEntries(1, 5), "*....");
+
+  // Button 2 sweeps marks over the entries it passes.
+  TocGeometry g = tocGeometry(1);
+  ASSERT_GT(g.line, 4);
+  int x = g.list.x + g.list.w / 2;
+  pointerTo(x, g.top0 + 2 * g.line + g.line / 2);
+  xdotool({"mousedown", "2"});
+  pointerTo(x, g.top0 + 3 * g.line + g.line / 2);
+  pointerTo(x, g.top0 + 4 * g.line + g.line / 2);
+  xdotool({"mouseup", "2"});
+  sleepMs(300);
+  EXPECT_EQ(markedEntries(1, 5), "*.***");
+}
+
+TEST_F(ViewerTest, DescendingOrderShowsLastFilePageFirst) {
+  std::string file = writeDoc("desc.ps", viewer_docs::makeDocument(6, true));
+  startZq({file});
+  EXPECT_EQ(waitPage(5), 5);
+  pointerOnPage();
+  key("Next");
+  EXPECT_EQ(waitPage(4), 4);
+  key("End");
+  EXPECT_EQ(waitPage(0), 0);
+}
+
+TEST_F(ViewerTest, StartPageOption) {
+  std::string file = writeDoc("ten.ps", viewer_docs::makeDocument(10));
+  startZq({"--page=7", file});
+  EXPECT_EQ(waitPage(6), 6);
+  stopZq();
+  startZq({"--page=5000", file});
+  EXPECT_EQ(waitPage(9), 9);
+}
+
+TEST_F(ViewerTest, MissingFileFailsAtStart) {
+  CommandResult r = runCommand({zqBinary(), dir + "/missing.ps"},
+                               {"HOME=" + home, "PATH=" + std::string(ZQ_BIN_DIR) + ":/usr/bin:/bin"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot open file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("missing.ps"), std::string::npos) << r.err;
+}
+
+}  // namespace
