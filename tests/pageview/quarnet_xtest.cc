@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -33,7 +34,12 @@ class QuarnetTest : public XServerTest {
   static void SetUpTestSuite() {
     XServerTest::SetUpTestSuite();
     static bool inited = false;
-    if (!inited) XtToolkitInitialize();
+    if (!inited) {
+      XtToolkitInitialize();
+      // Held for the whole program: without a client the server resets and
+      // forgets the atoms that Xmu keeps cached per connection address.
+      XOpenDisplay(server->name().c_str());
+    }
     inited = true;
   }
 
@@ -457,9 +463,7 @@ TEST_F(QuarnetTest, PaletteConverter) {
   EXPECT_FALSE(XtConvertAndStore(shell, XtRString, &from, XtRPalette, &to));
 }
 
-using QuarnetDeathTest = QuarnetTest;
-
-TEST_F(QuarnetDeathTest, TooManyArguments) {
+TEST_F(QuarnetTest, TooManyArgumentsEndTheProgram) {
   // Interpreter, device, two fixed options, quiet and two safer words take
   // seven entries; 91 more words bring the count to 98.
   auto words = [](int n) {
@@ -478,9 +482,27 @@ TEST_F(QuarnetDeathTest, TooManyArguments) {
   EXPECT_TRUE(QuarnetIsInterpreterRunning(w));
   QuarnetDisableInterpreter(w);
   XtVaSetValues(w, XtNarguments, bad.c_str(), nullptr);
-  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-  EXPECT_EXIT(QuarnetEnableInterpreter(w), ::testing::ExitedWithCode(1),
-              "Too many arguments to interpreter.");
+  // In a child of our own: a death test would hand its pipe to the X server
+  // it starts, and wait for that server forever.
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(err[1], 2);
+    QuarnetEnableInterpreter(w);
+    _exit(99);
+  }
+  close(err[1]);
+  std::string text;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(err[0], buf, sizeof buf)) > 0) text.append(buf, n);
+  close(err[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+  EXPECT_EQ(text, "Too many arguments to interpreter.\n");
 }
 
 }  // namespace
