@@ -6,7 +6,8 @@
  * start-up is taken out by also timing it on the first page alone.
  *
  * Starts a private Xvfb; the page widget is the main view, so every turn
- * includes the copy from the page pixmap into the window.
+ * includes the copy from the page pixmap into the window.  An argument
+ * "off" or "on" measures only that mode.
  */
 #include <cerrno>
 #include <cstdio>
@@ -21,8 +22,8 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-#include <vector>
 #include <algorithm>
+#include <vector>
 
 #include "pageview/Quarnet.h"
 
@@ -184,8 +185,10 @@ double widgetPass(bool aa) {
   pages_seen = 0;
   QuarnetSetup(page_widget);
   sendDocument();
+  static bool first = true;
   pumpUntil(1);
-  pumpUntil(2);  // the first page also made the page pixmap and started again
+  if (first) pumpUntil(2);  // the first page made the page pixmap and started again
+  first = false;
   int base = pages_seen;
   double total = 0;
   for (int i = 1; i < kPages; i++) {
@@ -203,7 +206,9 @@ double widgetPass(bool aa) {
 
 }  // namespace
 
-int main() {
+int main(int argc_main, char **argv_main) {
+  // "off" or "on" measures only that mode (for profiling one of them).
+  const char *only = argc_main > 1 ? argv_main[1] : nullptr;
   std::string dir = exeDir();
   doc_path = dir + "/pageturn_bench.ps";
   std::string first_path = dir + "/pageturn_bench1.ps";
@@ -263,6 +268,7 @@ int main() {
   XtVaGetValues(page_widget, XtNwidth, &w, XtNheight, &h, nullptr);
 
   for (bool aa : {false, true}) {
+    if (only && strcmp(only, aa ? "on" : "off")) continue;
     std::vector<double> ours, gs;
     for (int r = 0; r < kReps; r++) {
       ours.push_back(widgetPass(aa));

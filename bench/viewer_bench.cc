@@ -48,7 +48,7 @@ namespace {
 
 constexpr int kPages = 10000;
 constexpr int kReps = 5;
-constexpr int kTurns = 40;
+constexpr int kTurns = 100;
 
 double nowMs() {
   timespec ts;
@@ -150,89 +150,54 @@ bool pumpUntil(XtAppContext app, F done, double timeout_ms = 60000) {
 
 /* --viewer FILE FD: the viewer started as main() starts it. */
 int runViewer(const char *file, int fd) {
-  double T0 = nowMs();
   static char arg0[] = "zq";
   char *argv[] = {arg0, const_cast<char *>(file), nullptr};
   int argc = 2;
   zq_bin = "zq";
   main_normaliseLocale();
-  fprintf(stderr, "%7.1f main_normaliseLocale();\n", nowMs() - T0);
   XtSetLanguageProc(nullptr, nullptr, nullptr);
-  fprintf(stderr, "%7.1f XtSetLanguageProc(nullptr, nullptr, nullptr);\n", nowMs() - T0);
   XtToolkitInitialize();
-  fprintf(stderr, "%7.1f XtToolkitInitialize();\n", nowMs() - T0);
   app_con = XtCreateApplicationContext();
-  fprintf(stderr, "%7.1f app_con = XtCreateApplicationContext();\n", nowMs() - T0);
   main_registerActions(app_con);
-  fprintf(stderr, "%7.1f main_registerActions(app_con);\n", nowMs() - T0);
   zq_display = XtOpenDisplay(app_con, nullptr, nullptr, zq_class, nullptr, 0, &argc, argv);
-  fprintf(stderr, "%7.1f zq_display = XtOpenDisplay(app_con, nullptr, nullp\n", nowMs() - T0);
   if (!zq_display) return 1;
-  fprintf(stderr, "%7.1f if (!zq_display) return 1;\n", nowMs() - T0);
   const char *name, *cls;
   XtGetApplicationNameAndClass(zq_display, &name, &cls);
-  fprintf(stderr, "%7.1f XtGetApplicationNameAndClass(zq_display, &name, &c\n", nowMs() - T0);
   zq_name = name;
   zq_class = cls;
   int first = argc;
   if (main_parseOptions(argc, argv, &first)) return 1;
-  fprintf(stderr, "%7.1f if (main_parseOptions(argc, argv, &first)) return \n", nowMs() - T0);
   zq_database = resource_buildDatabase(zq_display, zq_class, zq_name, &argc, argv);
-  fprintf(stderr, "%7.1f zq_database = resource_buildDatabase(zq_display, z\n", nowMs() - T0);
   main_initWidgetSetAndErrors(app_con);
-  fprintf(stderr, "%7.1f main_initWidgetSetAndErrors(app_con);\n", nowMs() - T0);
   int fixes = resource_checkGeometryResource(&zq_database, zq_class, zq_name);
-  fprintf(stderr, "%7.1f int fixes = resource_checkGeometryResource(&zq_dat\n", nowMs() - T0);
   Arg args[1];
   XtSetArg(args[0], XtNallowShellResize, fixes ? False : True);
   toplevel = XtAppCreateShell(nullptr, zq_class, applicationShellWidgetClass, zq_display, args, 1);
-  fprintf(stderr, "%7.1f toplevel = XtAppCreateShell(nullptr, zq_class, app\n", nowMs() - T0);
   XtGetApplicationResources(toplevel, &app_res, main_resources, main_num_resources, nullptr, 0);
-  fprintf(stderr, "%7.1f XtGetApplicationResources(toplevel, &app_res, main\n", nowMs() - T0);
   if (main_makeSafeWorkdir() != 0) return 1;
-  fprintf(stderr, "%7.1f if (main_makeSafeWorkdir() != 0) return 1;\n", nowMs() - T0);
   main_setGhostscriptResources(zq_database);
-  fprintf(stderr, "%7.1f main_setGhostscriptResources(zq_database);\n", nowMs() - T0);
   main_setCommandResources(zq_database);
-  fprintf(stderr, "%7.1f main_setCommandResources(zq_database);\n", nowMs() - T0);
   zq_screen = XtScreen(toplevel);
-  fprintf(stderr, "%7.1f zq_screen = XtScreen(toplevel);\n", nowMs() - T0);
   main_setDerivedSettings(zq_database, fixes);
-  fprintf(stderr, "%7.1f main_setDerivedSettings(zq_database, fixes);\n", nowMs() - T0);
   main_setResolutions(1);
-  fprintf(stderr, "%7.1f main_setResolutions(1);\n", nowMs() - T0);
   default_xdpi = zq_real_xdpi;
   default_ydpi = zq_real_ydpi;
   main_createBitmaps(zq_screen);
-  fprintf(stderr, "%7.1f main_createBitmaps(zq_screen);\n", nowMs() - T0);
   main_buildMainWindow();
-  fprintf(stderr, "%7.1f main_buildMainWindow();\n", nowMs() - T0);
   XtAddCallback(page, XtNmessageCallback, countPages, nullptr);
-  fprintf(stderr, "%7.1f XtAddCallback(page, XtNmessageCallback, countPages\n", nowMs() - T0);
   if (main_openFirstDocument(argc, argv, first)) return 1;
-  fprintf(stderr, "%7.1f if (main_openFirstDocument(argc, argv, first)) ret\n", nowMs() - T0);
   main_setupPageView();
-  fprintf(stderr, "%7.1f main_setupPageView();\n", nowMs() - T0);
   main_setStartOrientationAndMedia();
-  fprintf(stderr, "%7.1f main_setStartOrientationAndMedia();\n", nowMs() - T0);
   const int start_page = main_startPage(doc);
-  fprintf(stderr, "%7.1f const int start_page = main_startPage(doc);\n", nowMs() - T0);
   main_realizeMainWindow();
-  fprintf(stderr, "%7.1f main_realizeMainWindow();\n", nowMs() - T0);
   main_createFileSelection();
-  fprintf(stderr, "%7.1f main_createFileSelection();\n", nowMs() - T0);
   setup_layout_quarnet();
-  fprintf(stderr, "%7.1f setup_layout_quarnet();\n", nowMs() - T0);
   main_showFirstPage(start_page);
-  fprintf(stderr, "%7.1f main_showFirstPage(start_page);\n", nowMs() - T0);
   main_fullscreen();
-  fprintf(stderr, "%7.1f main_fullscreen();\n", nowMs() - T0);
   main_mapMainWindow();
-  fprintf(stderr, "%7.1f main_mapMainWindow();\n", nowMs() - T0);
 
   if (!pumpUntil(app_con, [] { return pages_drawn > 0 && !QuarnetIsBusy(page); })) return 1;
   report(fd, nowMs());
-  fprintf(stderr, "%7.1f report(fd, nowMs());\n", nowMs() - T0);
 
   // Page turns: a synthetic "Next" key on the control panel each time.
   XKeyEvent key;

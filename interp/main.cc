@@ -76,6 +76,20 @@ bool starts_input(const char *a) {
          !strncmp(a, "-f", 2);
 }
 
+/* Runs standard input to its end; returns the library's code. */
+int feed(void *gs) {
+  int exit_code = 0;
+  int code = gsapi_run_string_begin(gs, 0, &exit_code);
+  static char buf[65536];
+  while (code == 0 || code == gs_error_NeedInput) {
+    int n = readahead_read(buf, sizeof buf);
+    if (n <= 0) break;
+    code = gsapi_run_string_continue(gs, buf, static_cast<unsigned>(n), 0, &exit_code);
+  }
+  if (code == 0 || code == gs_error_NeedInput) code = gsapi_run_string_end(gs, 0, &exit_code);
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -110,7 +124,15 @@ int main(int argc, char **argv) {
   // since the library starts up at the first input word.
   const std::string install = target_install_code();
   bool installed = false;
-  for (int i = 1; i < argc; i++) {
+  // Standard input as the last word is fed to the library in large pieces
+  // by us: the library's own reading of standard input goes byte by byte
+  // and costs more than drawing a page of text.
+  bool any_input = false;
+  for (int i = 1; i < argc; i++) any_input |= strncmp(argv[i], "-sDEVICE=", 9) && starts_input(argv[i]);
+  bool last_is_stdin = argc >= 2 && !strcmp(argv[argc - 1], "-");
+  bool feed_stdin = last_is_stdin || !any_input;
+  int last = last_is_stdin ? argc - 1 : argc;
+  for (int i = 1; i < last; i++) {
     if (!strncmp(argv[i], "-sDEVICE=", 9)) continue;
     if (!installed && starts_input(argv[i])) {
       args.insert(args.end(), {"-c", install, "-f"});
@@ -118,7 +140,7 @@ int main(int argc, char **argv) {
     }
     args.push_back(argv[i]);
   }
-  if (!installed) args.insert(args.end(), {"-c", install, "-f", "-"});
+  if (!installed) args.insert(args.end(), {"-c", install});
 
   memset(&callbacks, 0, sizeof callbacks);
   callbacks.size = sizeof callbacks;
@@ -152,6 +174,7 @@ int main(int argc, char **argv) {
   for (auto &a : args) av.push_back(&a[0]);
   av.push_back(nullptr);
   int code = gsapi_init_with_args(gs, static_cast<int>(args.size()), av.data());
+  if (code == 0 && feed_stdin) code = feed(gs);
   int code1 = gsapi_exit(gs);
   if (code == 0 || code == gs_error_Quit) code = code1;
   gsapi_delete_instance(gs);

@@ -19,13 +19,17 @@ struct Shared {
   std::mutex lock;
   std::condition_variable ready;
   std::deque<std::vector<char>> chunks;
-  size_t head_used = 0;  // bytes of chunks.front() already handed out
   bool ended = false;
   bool failed = false;
 };
 
 Shared *shared = nullptr;  // made by readahead_start
 int input_fd = 0;
+
+// The chunk being handed out, owned by the library's thread alone: the
+// library asks for one byte at a time, which must not cost a lock each.
+std::vector<char> current;
+size_t current_used = 0;
 
 void reader(int fd) {
   for (;;) {
@@ -68,21 +72,17 @@ int readahead_read(char *buf, size_t len) {
       return static_cast<int>(n);
     }
   }
-  std::unique_lock<std::mutex> g(shared->lock);
-  shared->ready.wait(g, [] { return !shared->chunks.empty() || shared->ended; });
-  if (shared->chunks.empty()) return shared->failed ? -1 : 0;
-  size_t done = 0;
-  while (done < len && !shared->chunks.empty()) {
-    std::vector<char> &front = shared->chunks.front();
-    size_t n = front.size() - shared->head_used;
-    if (n > len - done) n = len - done;
-    memcpy(buf + done, front.data() + shared->head_used, n);
-    done += n;
-    shared->head_used += n;
-    if (shared->head_used == front.size()) {
-      shared->chunks.pop_front();
-      shared->head_used = 0;
-    }
+  if (current_used == current.size()) {
+    std::unique_lock<std::mutex> g(shared->lock);
+    shared->ready.wait(g, [] { return !shared->chunks.empty() || shared->ended; });
+    if (shared->chunks.empty()) return shared->failed ? -1 : 0;
+    current = std::move(shared->chunks.front());
+    shared->chunks.pop_front();
+    current_used = 0;
   }
-  return static_cast<int>(done);
+  size_t n = current.size() - current_used;
+  if (n > len) n = len;
+  memcpy(buf, current.data() + current_used, n);
+  current_used += n;
+  return static_cast<int>(n);
 }

@@ -473,8 +473,14 @@ int target_size(int width, int height, int raster, unsigned, unsigned char *imag
   t.r_raster = raster;
   t.r_image = image;
   if (t.mode != DIRECT) return make_own_image() ? 0 : -1;
+  // The library pads its rows to eight bytes, so an odd width leaves a
+  // pixel unused at the end of each row.  A shared-memory put tells the
+  // server only the image's width, from which the server works out the row
+  // length itself; the image is therefore as wide as a whole row, and only
+  // the page's columns are put.
+  if (raster % 4 != 0 || raster / 4 < width) return -1;
   XImage *img = XCreateImage(t.dpy, t.visual, static_cast<unsigned>(t.depth), ZPixmap, 0,
-                             reinterpret_cast<char *>(image), static_cast<unsigned>(width),
+                             reinterpret_cast<char *>(image), static_cast<unsigned>(raster / 4),
                              static_cast<unsigned>(height), 32, raster);
   if (!img) return -1;
   t.image = img;
@@ -483,8 +489,13 @@ int target_size(int width, int height, int raster, unsigned, unsigned char *imag
   return 0;
 }
 
+#include <time.h>
+static double tnow() { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); return ts.tv_sec + ts.tv_nsec / 1e9; }
+static double t_next = 0, s_render = 0, s_put = 0, s_wait = 0; static int n_pages = 0;
 int target_page() {
   if (!t.image) return 0;
+  double t0 = tnow();
+  if (t_next) s_render += t0 - t_next;
   if (t.mode != DIRECT) convert();
   if (t.dest) put(t.dest);
   if (t.bpixmap) {
@@ -493,6 +504,7 @@ int target_page() {
   }
   if (!t.dest && !t.bpixmap) put(t.window);
   XSync(t.dpy, False);  // the server is done with the raster before it changes
+  double t1 = tnow(); s_put += t1 - t0;
 
   XEvent ev;
   memset(&ev, 0, sizeof ev);
@@ -506,8 +518,10 @@ int target_page() {
   XFlush(t.dpy);
   for (;;) {
     XNextEvent(t.dpy, &ev);
-    if (ev.type == ClientMessage && ev.xclient.window == t.comm && ev.xclient.message_type == t.a_next)
-      return 0;
+    if (ev.type == ClientMessage && ev.xclient.window == t.comm && ev.xclient.message_type == t.a_next) {
+      t_next = tnow(); s_wait += t_next - t1; n_pages++;
+      if (getenv("ZQ_TRACE") && n_pages % 50 == 0) fprintf(stderr, "pages %d render %.3f put %.3f wait %.3f ms\n", n_pages, s_render*1000/n_pages, s_put*1000/n_pages, s_wait*1000/n_pages);
+      return 0;}
   }
 }
 

@@ -21,15 +21,21 @@ ZQ_XAW_END
 #include "config/main.h"
 #include "config/main_resources.h"
 #include "config/main_xerror.h"
+#include "config/process.h"
 #include "config/resource.h"
+#include "config/zq_signal.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
+#include "viewer/shutdown.h"
 #include "viewer/startup.h"
 #include "config/version.h"
+#include "menus/magmenu.h"
+#include "menus/miscmenu.h"
 
 int main(int argc, char **argv) {
   /* 1. Initial state: the globals start at their defined values. */
   zq_bin = argv[0];
+  presentation_setExecutable(argv[0]);
 
   /* 2. Locale environment. */
   main_normaliseLocale();
@@ -38,6 +44,7 @@ int main(int argc, char **argv) {
   XtSetLanguageProc(nullptr, nullptr, nullptr);
   XtToolkitInitialize();
   app_con = XtCreateApplicationContext();
+  main_registerActions(app_con);
 
   /* 4. Open the display with the toolkit's own user resource file masked,
         so that only our database assembly reads the user's settings. */
@@ -112,6 +119,10 @@ int main(int argc, char **argv) {
   /* 15. Derived settings. */
   zq_screen = XtScreen(toplevel);
   main_setDerivedSettings(zq_database, geometry_fixes_size);
+  magmenu_freeMagMenuEntries(zq_magmenu_entries);
+  zq_magmenu_entries = magmenu_parseMagMenuEntries(zq_magmenu_entries_res);
+  miscmenu_freeMiscMenuEntries(zq_miscmenu_entries);
+  zq_miscmenu_entries = miscmenu_parseMiscMenuEntries(zq_miscmenu_entries_res);
   main_setResolutions(1);
   default_xdpi = zq_real_xdpi;
   default_ydpi = zq_real_ydpi;
@@ -119,13 +130,13 @@ int main(int argc, char **argv) {
 
   /* 16. Icon, bitmaps and the main window's widget tree (ends with the
          page view). */
-  main_registerActions(app_con);  // belongs to step 3 once the lead moves it
   main_buildMainWindow();
 
   /* 17. First document. */
   if (main_openFirstDocument(argc, argv, first_word)) exit(1);
 
   /* 18. Signal handlers. */
+  signal_setSignalHandlers(1);
 
   /* 19. Page view set-up. */
   main_setupPageView();
@@ -141,6 +152,7 @@ int main(int argc, char **argv) {
   main_createFileSelection();
 
   /* 23. Process menu and page view layout. */
+  process_menu(nullptr, PROCESS_MENU_HIDE);
   setup_layout_quarnet();
 
   /* 24. First page, file watch, control panel resizing. */

@@ -3,6 +3,7 @@
  */
 #include "config/scale_screen.h"
 
+#include <cctype>
 #include <cstdlib>
 
 ZQ_XAW_BEGIN
@@ -17,6 +18,10 @@ void scale_getScreenResourceName(Display *dpy, char *name) {
   XmuGetHostname(host, sizeof host);
   scale_screenResourceName(XDisplayName(DisplayString(dpy)), getenv("SSH_CLIENT"), host, name,
                            256);
+  // The name becomes a line of the user's resource file: a character
+  // that means something there (":", "*", ".", blanks) must not be in it.
+  for (char *p = name; *p; ++p)
+    if (!isalnum(static_cast<unsigned char>(*p)) && *p != '_' && *p != '-') *p = '_';
 }
 
 void scale_getScreenSize(Display *dpy, Screen *screen, XrmDatabase db, const char *app_class,

@@ -5,7 +5,7 @@
  * All take the standard Xt action arguments.  Page navigation, page marks
  * and the page list are implemented in actions.cc; the actions of
  * opening, saving, printing, scaling, panning, menus and dialogs are
- * registered as well but are inert until their modules exist (stubs.cc).
+ * defined by their modules.
  */
 #ifndef ZQ_VIEWER_ACTIONS_H
 #define ZQ_VIEWER_ACTIONS_H
@@ -26,7 +26,7 @@ ZQ_ACTION(action_toc);         /* ZQ_Toc(word) */
 ZQ_ACTION(action_eraseLocator);/* ZQ_EraseLocator() */
 ZQ_ACTION(action_menuPopdown); /* ZQ_MenuPopdown(): unset the menu button */
 
-/* Not yet provided by their modules: inert. */
+/* Defined by other modules. */
 ZQ_ACTION(action_antialias);
 ZQ_ACTION(action_checkFile);
 ZQ_ACTION(action_shellConfigureNotify);

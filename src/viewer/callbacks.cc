@@ -157,14 +157,6 @@ void cb_message(Widget w, XtPointer client_data, XtPointer call_data) {
   }
 }
 
-void cb_appendInfoPopup(Widget, XtPointer, XtPointer call_data) {
-  // Until the info window exists, interpreter output goes to standard error.
-  if (const char *text = static_cast<const char *>(call_data)) {
-    fputs(text, stderr);
-    fflush(stderr);
-  }
-}
-
 void cb_track(Widget, XtPointer, XtPointer call_data) {
   static int shown_x = -1000000, shown_y = -1000000;
   const QuarnetReturnStruct *p = static_cast<const QuarnetReturnStruct *>(call_data);

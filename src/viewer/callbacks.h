@@ -5,9 +5,8 @@
  * data).  Those of page navigation, page marks and the page list are in
  * callbacks.cc; the page widget's reports ("Page" replays a pending page
  * request) too.  The callbacks of opening dialogs, saving, printing,
- * settings, zoom and shutdown are declared here as well so that the main
- * window can be wired; until those modules exist they are inert
- * (stubs.cc).
+ * settings, zoom and shutdown that the main window wires are declared
+ * here as well and defined in their modules.
  */
 #ifndef ZQ_VIEWER_CALLBACKS_H
 #define ZQ_VIEWER_CALLBACKS_H
@@ -29,13 +28,13 @@ ZQ_CALLBACK(cb_newtocVisibleAdjust); /* the list's visible part changed */
 
 /* Reports of the page widgets. */
 ZQ_CALLBACK(cb_message);         /* call data: "Page", "Done", "Failed", "BadAlloc" */
-ZQ_CALLBACK(cb_appendInfoPopup); /* call data: interpreter output */
 ZQ_CALLBACK(cb_track);           /* call data: QuarnetReturnStruct* of a pointer position */
+ZQ_CALLBACK(cb_appendInfoPopup); /* call data: interpreter output (info.cc) */
 
 /* The last pointer position reported, in document coordinates. */
 extern int last_psx, last_psy;
 
-/* Not yet provided by their modules: inert. */
+/* Wired by the main window, defined by other modules. */
 ZQ_CALLBACK(cb_openFile);
 ZQ_CALLBACK(cb_reopen);
 ZQ_CALLBACK(cb_savepos);
@@ -64,15 +63,14 @@ ZQ_CALLBACK(cb_resetInfoPopup);
 
 /*
  * NotePopupShowMessage(message):
- * Shows a message of the viewer's own to the user; NULL does nothing.
- * Until the message window exists the text goes to standard error.
+ * Shows a message of the viewer's own to the user; NULL does nothing
+ * (note.cc).
  */
 void NotePopupShowMessage(const char *message);
 
 /*
  * misc_drawEyeGuide(w, d, x, y):
  * The eye guide after a keyboard scroll (d: 1 draw, 2 erase, 4 forget).
- * Not drawn yet: inert.
  */
 void misc_drawEyeGuide(Widget w, int d, int x, int y);
 

@@ -21,7 +21,12 @@ ZQ_XAW_END
 #include "config/error.h"
 #include "config/main.h"
 #include "config/main_resources.h"
+#include "config/options_fs.h"
+#include "config/options_gs.h"
+#include "config/options_setup.h"
+#include "config/options_zq.h"
 #include "config/resource.h"
+#include "config/scale_screen.h"
 #include "pageview/Quarnet.h"
 #include "viewer/callbacks.h"
 #include "viewer/misc.h"
@@ -122,8 +127,8 @@ const menu_entry kFileMenu[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-// The settings dialog entries get their callbacks from the settings
-// dialogs' module once it exists.
+// The settings dialog entries get their callbacks (options_cb_popup with
+// the dialog's record) right after the menu is made.
 const menu_entry kStateMenu[] = {
     {&stateButton, "stateButton", nullptr, nullptr},
     {&stateMenu, "menu", nullptr, nullptr},
@@ -246,12 +251,9 @@ void main_createScaleMenu(void) {
 void main_setResolutions(int query) {
   Display *dpy = zq_display;
   Screen *scr = zq_screen ? zq_screen : DefaultScreenOfDisplay(dpy);
-  if (query) {
-    // The physical size the server reports; a "screenSize" setting, where
-    // the settings module provides one, is applied by its caller.
-    zq_screen_width = WidthMMOfScreen(scr);
-    zq_screen_height = HeightMMOfScreen(scr);
-  }
+  if (query)
+    scale_getScreenSize(dpy, scr, zq_database, zq_class, zq_name, &zq_screen_width,
+                        &zq_screen_height);
   if (debug_p)
     printf("Your detected screen size is: %i mm x %i mm\n", zq_screen_width, zq_screen_height);
   float ratio = static_cast<float>(zq_screen_width) / static_cast<float>(zq_screen_height);
@@ -303,6 +305,10 @@ void main_createMainWindow(void) {
   /* 1. The four menus. */
   main_createMenu(kFileMenu, children, count);
   main_createMenu(kStateMenu, children, count);
+  XtAddCallback(optionzqEntry, XtNcallback, options_cb_popup, zq_options_zq);
+  XtAddCallback(optiongsEntry, XtNcallback, options_cb_popup, zq_options_gs);
+  XtAddCallback(optionfsEntry, XtNcallback, options_cb_popup, zq_options_fs);
+  XtAddCallback(optionsetupEntry, XtNcallback, options_cb_popup, zq_options_setup);
   cb_handleDSC(nullptr, CD(0), nullptr);
   cb_handleEOF(nullptr, CD(0), nullptr);
   cb_antialias(nullptr, CD(0), nullptr);
@@ -455,5 +461,8 @@ void main_createFileSelection(void) {
   // Later label changes must not resize the panel.
   for (const OptionalButton &b : kOptionalButtons)
     if (*b.show) XtVaSetValues(*b.widget, XtNresize, False, nullptr);
-  if (show_locator) XtVaSetValues(locator, XtNlabel, "", nullptr);
+  // The locator keeps the width of the largest coordinates it was made
+  // with: clearing its label must not shrink it (it draws its text without
+  // asking for room).
+  if (show_locator) XtVaSetValues(locator, XtNresize, False, XtNlabel, "", nullptr);
 }

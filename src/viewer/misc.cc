@@ -16,9 +16,11 @@
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"
 #include "viewer/callbacks.h"
+#include "viewer/dialog.h"
 #include "viewer/main_window.h"
 #include "viewer/misc_file.h"
 #include "viewer/misc_setup.h"
+#include "viewer/scale_orient.h"
 #include "viewer/page_params.h"
 #include "widgets/Button.h"
 #include "widgets/Clip.h"
@@ -251,7 +253,7 @@ Boolean setup_quarnet(void) {
 
   /* 2.-3. Scan. */
   char *scan_pdf = doc_pdfScanCommand(zq_gs_cmd_scan_pdf, zq_gs_safer);
-  DocScanEnv env = {zq_pdf_password, scanMessage, nullptr, nullptr};
+  DocScanEnv env = {zq_pdf_password, scanMessage, dialog_passwordNeeded, nullptr};
   doc_scanFile(&zq_psfile, &doc, zq_filename, zq_filename_raw, &zq_filename_dsc, scan_pdf,
                &zq_filename_unc, zq_uncompress_command, zq_scanstyle, zq_gs_safeDir, &env);
   free(scan_pdf);

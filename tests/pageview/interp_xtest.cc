@@ -70,10 +70,11 @@ class InterpTest : public XServerTest {
   }
 
   void setProperties(Window win, Pixmap bpix, int orientation, double xres, double yres,
-                     const char *palette, unsigned long fg, unsigned long bg) {
+                     const char *palette, unsigned long fg, unsigned long bg,
+                     const BoxPage &box = BoxPage{kLlx, kLly, kUrx, kUry}) {
     char buf[512];
     snprintf(buf, sizeof buf, "%ld %d %d %d %d %d %g %g %d %d %d %d", (long)bpix, orientation,
-             kLlx, kLly, kUrx, kUry, xres, yres, 0, 0, 0, 0);
+             box.llx, box.lly, box.urx, box.ury, xres, yres, 0, 0, 0, 0);
     XChangeProperty(dpy, win, XInternAtom(dpy, "QUARNET", False), XA_STRING, 8, PropModeReplace,
                     (unsigned char *)buf, strlen(buf));
     snprintf(buf, sizeof buf, "%s %lu %lu", palette, fg, bg);
@@ -161,6 +162,34 @@ class InterpTest : public XServerTest {
       EXPECT_EQ(rgbAt(d, x, y), want) << "orientation " << orientation << " mark " << i
                                       << " at " << x << "," << y;
     }
+  }
+
+  // Compares every pixel of a drawable with the page; returns how many
+  // differ and describes the first of them in `first`.
+  int countWrong(Drawable d, const BoxPage &page, int orientation, unsigned long black,
+                 unsigned long white, std::string *first) {
+    int w, h;
+    page.windowSize(orientation, &w, &h);
+    XImage *img = XGetImage(dpy, d, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!img) {
+      *first = "no image";
+      return w * h;
+    }
+    int wrong = 0;
+    for (int v = 0; v < h; v++)
+      for (int u = 0; u < w; u++) {
+        int ink = page.ink(orientation, u, v);
+        if (ink < 0) continue;
+        unsigned long want = ink ? black : white, got = XGetPixel(img, u, v);
+        if (got == want) continue;
+        if (!wrong++) {
+          char buf[128];
+          snprintf(buf, sizeof buf, "pixel %d,%d is %#lx, not %#lx", u, v, got, want);
+          *first = buf;
+        }
+      }
+    XDestroyImage(img);
+    return wrong;
   }
 
   // Extent of the box in window pixels for an orientation at 1 px/pt.
@@ -302,6 +331,103 @@ TEST_F(InterpTest, ScaleAndAntialiasing) {
   kill(ip.pid, SIGTERM);
   ip.wait();
 }
+
+TEST_F(InterpTest, InlineImageDataLongerThanOneReadOfInput) {
+  // Data read with currentfile must follow the program across the pieces
+  // the input arrives in.
+  std::string hex;
+  for (int i = 0; i < 300 * 300; i++) hex += "00";
+  std::string doc = "%!\ngsave 100 200 translate 100 100 scale\n/row 300 string def\n"
+                    "300 300 8 [300 0 0 300 0 0] { currentfile row readhexstring pop } image\n" +
+                    hex + "\ngrestore 1 0 0 setrgbcolor 250 400 20 20 rectfill showpage\n";
+  int w, h;
+  windowSize(0, &w, &h);
+  Window win = makeWindow(w, h);
+  setProperties(win, 0, 0, 72, 72, "Color", BlackPixel(dpy, 0), WhitePixel(dpy, 0));
+  Interp ip;
+  start(ip, std::to_string(win), kArgs);
+  send(ip, doc);
+  ASSERT_GT(waitMessage(win, "PAGE"), 0) << (ip.collect(), ip.output);
+  int x, y;
+  fixtureToWindow(0, 150, 250, 1.0, &x, &y);
+  EXPECT_EQ(rgbAt(win, x, y), 0x000000UL);
+  fixtureToWindow(0, 260, 410, 1.0, &x, &y);
+  EXPECT_EQ(rgbAt(win, x, y), 0xff0000UL);
+  kill(ip.pid, SIGTERM);
+  ip.wait();
+  EXPECT_EQ(ip.output, "");
+}
+
+// Window sizes whose rows are no multiple of eight bytes, with and without
+// shared memory, in every palette.
+struct OddSizeCase {
+  bool shm;
+  const char *palette;
+};
+
+class InterpOddSizeTest : public InterpTest, public ::testing::WithParamInterface<OddSizeCase> {
+ protected:
+  void TearDown() override {
+    unsetenv("ZQ_INTERP_NO_SHM");
+    InterpTest::TearDown();
+  }
+};
+
+TEST_P(InterpOddSizeTest, EveryPixelInPlaceInWindowAndPixmaps) {
+  const OddSizeCase &c = GetParam();
+  if (c.shm) unsetenv("ZQ_INTERP_NO_SHM");
+  else setenv("ZQ_INTERP_NO_SHM", "1", 1);
+  bool mono = !strcmp(c.palette, "Monochrome");
+  unsigned long fg = mono ? 0x336699 : BlackPixel(dpy, 0), bg = mono ? 0xffcc00 : WhitePixel(dpy, 0);
+  int depth = DefaultDepth(dpy, 0);
+  GC gc = XCreateGC(dpy, DefaultRootWindow(dpy), 0, nullptr);
+  XSetForeground(dpy, gc, 0x808080);  // neither colour of the page
+  // The first box is the one of the report: 0 0 200 200 shown 201 x 201.
+  for (const BoxPage &page : {BoxPage{0, 0, 200, 200}, BoxPage{100, 200, 298, 532}}) {
+    for (int orientation : {0, 90, 180, 270}) {
+      for (const char *target : {"window", "pixmap", "backing pixmap"}) {
+        SCOPED_TRACE(std::to_string(page.width()) + "x" + std::to_string(page.height()) +
+                     " orientation " + std::to_string(orientation) + " into the " + target);
+        int w, h;
+        page.windowSize(orientation, &w, &h);
+        Window win = makeWindow(w, h);
+        Pixmap pix = None;
+        if (strcmp(target, "window")) {
+          pix = XCreatePixmap(dpy, win, w, h, depth);
+          XFillRectangle(dpy, pix, gc, 0, 0, w, h);
+        }
+        bool backing = !strcmp(target, "backing pixmap");
+        if (backing) XSetWindowBackgroundPixmap(dpy, win, pix);
+        setProperties(win, backing ? pix : None, orientation, 72, 72, c.palette, fg, bg, page);
+        Interp ip;
+        std::string env = std::to_string(win);
+        if (pix && !backing) env += " " + std::to_string(pix);
+        start(ip, env, kArgs);
+        send(ip, page.document());
+        ASSERT_GT(waitMessage(win, "PAGE"), 0) << (ip.collect(), ip.output);
+        std::string first;
+        EXPECT_EQ(countWrong(pix ? pix : win, page, orientation, fg, bg, &first), 0) << first;
+        if (backing) {
+          EXPECT_EQ(countWrong(win, page, orientation, fg, bg, &first), 0) << first;
+        }
+        kill(ip.pid, SIGTERM);
+        ip.wait();
+        if (pix) XFreePixmap(dpy, pix);
+        XDestroyWindow(dpy, win);
+      }
+    }
+  }
+  XFreeGC(dpy, gc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , InterpOddSizeTest,
+    ::testing::Values(OddSizeCase{true, "Color"}, OddSizeCase{false, "Color"},
+                      OddSizeCase{true, "Grayscale"}, OddSizeCase{false, "Grayscale"},
+                      OddSizeCase{true, "Monochrome"}, OddSizeCase{false, "Monochrome"}),
+    [](const ::testing::TestParamInfo<OddSizeCase> &i) {
+      return std::string(i.param.palette) + (i.param.shm ? "Shm" : "NoShm");
+    });
 
 TEST_F(InterpTest, NamedFileAndMissingProperty) {
   std::string dir = makeTestDir("interp");

@@ -34,7 +34,8 @@ TEST(Symbols, NothingCollidesWithXaw3d) {
   std::set<std::string> ours = definedSymbols(
       {b + "/src/libzq_base.a", b + "/src/document/libzq_document.a",
        b + "/src/config/libzq_config.a", b + "/src/widgets/libzq_widgets.a",
-       b + "/src/pageview/libzq_pageview.a", b + "/src/viewer/libzq_viewer.a"});
+       b + "/src/pageview/libzq_pageview.a", b + "/src/viewer/libzq_viewer.a",
+       b + "/src/menus/libzq_menus.a"});
   ASSERT_GT(ours.size(), 100u);
   for (const auto &name : ours) EXPECT_EQ(xaw.count(name), 0u) << name;
 }

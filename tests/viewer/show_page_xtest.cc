@@ -35,6 +35,7 @@
 #include "viewer/misc.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_docs.h"
+#include "widgets/Clip.h"
 #include "widgets/Vlist.h"
 
 namespace {
@@ -305,6 +306,55 @@ TEST_F(ShowPageTest, ChangedFileIsReloadedOnTheNextPageRequest) {
   EXPECT_EQ(doc->numpages, 12);
   EXPECT_EQ(current_page, 1);
   EXPECT_EQ(VlistEntries(newtoc), 12);
+}
+
+TEST_F(ShowPageTest, SpaceScrollsThroughThePageBeforeTurningIt) {
+  if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  std::string file = dir + "/big.ps";
+  writeFile(file, viewer_docs::makeDocument(2, false, 2000));
+  open(file);
+  ASSERT_GT(XtWidth(viewControl), XtWidth(viewClip));
+  ASSERT_GT(XtHeight(viewControl), XtHeight(viewClip));
+
+  // The space bar's chain, run as from a key press.
+  String chain[] = {const_cast<char *>("down"), const_cast<char *>("right-top"),
+                    const_cast<char *>("!page+1"), const_cast<char *>("top-leftedge")};
+  Cardinal four = 4;
+  XEvent key;
+  memset(&key, 0, sizeof key);
+  key.type = KeyPress;
+  ClipWidgetSetCoordinates(viewClip, 0, 0);
+  int presses = 0, last_x = 0, last_y = 0;
+  while (current_page == 0 && presses < 100) {
+    action_page(page, &key, chain, &four);
+    ++presses;
+    if (current_page != 0) break;
+    // Each press moves down, or right and back to the top.
+    const int x = XtX(viewControl), y = XtY(viewControl);
+    EXPECT_TRUE((x == last_x && y < last_y) || (x < last_x && y == 0))
+        << "press " << presses << ": " << x << "," << y;
+    last_x = x;
+    last_y = y;
+  }
+  ASSERT_EQ(current_page, 1);
+  EXPECT_GT(presses, 2);
+  // The page was turned at the bottom right corner; the rest of the chain
+  // brings the view to the top left of the new page.
+  waitIdle();
+  ASSERT_TRUE(pump([] { return XtX(viewControl) == 0 && XtY(viewControl) == 0; }, 3000))
+      << XtX(viewControl) << "," << XtY(viewControl);
+
+  // On the last page at the bottom right the chain stops at "!page+1".
+  String bottom_right[] = {const_cast<char *>("bottom-rightedge")};
+  Cardinal one = 1;
+  action_page(page, &key, bottom_right, &one);
+  const int x = XtX(viewControl), y = XtY(viewControl);
+  ASSERT_LT(x, 0);
+  action_page(page, &key, chain, &four);
+  pump([] { return false; }, 100);
+  EXPECT_EQ(current_page, 1);
+  EXPECT_EQ(XtX(viewControl), x);
+  EXPECT_EQ(XtY(viewControl), y);
 }
 
 // The optional widgets exist exactly as their names occur in the layout.

@@ -1,0 +1,166 @@
+/*
+ * options.h: what the four settings dialogs share, and the rewrite of the
+ * user's resource file that their Save buttons do.
+ *
+ * Every dialog is an OptionPopup: made on first use, filled from the
+ * settings at every popup, kept until exit.  Saving rewrites the file
+ * named by zq_user_defaults_file in place: every line is copied, the
+ * first line of each saved resource gets its new value in the column the
+ * old one began, resources not yet in the file are appended.  The new
+ * contents go to a temporary file in the same directory that replaces
+ * the file by renaming, so the file is either rewritten completely or
+ * left as it was.
+ */
+#ifndef ZQ_CONFIG_OPTIONS_H
+#define ZQ_CONFIG_OPTIONS_H
+
+#include <cstdio>
+
+#include "viewer/callbacks.h"
+#include "widgets/xaw.h"
+
+/* One settings dialog. */
+typedef struct OptionPopupStruct_ {
+  Widget popup;          /* the dialog's shell, null until created */
+  void (*create)(void);  /* builds the dialog and sets popup */
+  void (*update)(void);  /* loads the current settings into the fields */
+  Boolean visible;       /* the dialog is popped up */
+} OptionPopupStruct, *OptionPopup;
+
+/*
+ * options_cb_popup(w, option_popup, call_data):
+ * Creates the dialog on first use; when it is up already nothing else
+ * happens; otherwise fills it (update), places it next to the page view
+ * and pops it up without a grab.
+ * options_cb_popdown(w, option_popup, call_data):
+ * Pops down the note popup, if it is up, and the dialog, if it is.
+ */
+ZQ_CALLBACK(options_cb_popup);
+ZQ_CALLBACK(options_cb_popdown);
+
+/*
+ * options_cb_changeMenuLabel(entry, client_data, call_data):
+ * The callback of the entries of a labelled option menu: puts the
+ * entry's label on the menu button owning the menu (the entry's
+ * parent's parent).  The choice is read back from that label.
+ */
+ZQ_CALLBACK(options_cb_changeMenuLabel);
+
+/*
+ * options_createLabeledMenu(name, parent, labelP, buttonP, menuP):
+ * Creates in `parent` a managed label "<name>Label" and a managed menu
+ * button "<name>Button" (both resizing to their text) and the button's
+ * popup "menu" (an empty simple menu); stores the three widgets.
+ */
+void options_createLabeledMenu(const char *name, Widget parent, Widget *labelP,
+                               Widget *buttonP, Widget *menuP);
+
+/*
+ * options_addMenuEntry(menu, name, label):
+ * Adds to a labelled option menu an entry named `name`, showing `label`
+ * (the name when null), with options_cb_changeMenuLabel as callback.
+ * Returns the entry.
+ */
+Widget options_addMenuEntry(Widget menu, const char *name, const char *label);
+
+/*
+ * options_getMenuLabel(button): the label the menu button shows, owned
+ * by the widget; "" when it has none.
+ * options_setMenuLabel(button, label): shows `label` (null: nothing).
+ */
+const char *options_getMenuLabel(Widget button);
+void options_setMenuLabel(Widget button, const char *label);
+
+/*
+ * options_realize(popup, control):
+ * Realizes the dialog shell, gives it the natural size of its layout
+ * widget `control` as minimum (maximum width unspecified) and makes the
+ * window manager's close request reach ZQ_DeleteWindow.
+ */
+void options_realize(Widget popup, Widget control);
+
+/*
+ * options_textApply(w, changedP, stringP):
+ * Replaces *stringP by a new copy (XtMalloc) of the text widget's text.
+ * The former string is freed only when `changedP` is null or *changedP
+ * is already True: a string still owned by the resource database is
+ * left alone the first time.  Then *changedP (when given) becomes True.
+ */
+void options_textApply(Widget w, Boolean *changedP, char **stringP);
+
+/*
+ * options_setArg(argnP, argvP, resource, prefix, value):
+ * *argnP = "<prefix>.<resource>:" ("<prefix><resource>:" when `resource`
+ * starts with "*") and *argvP = a copy of `value` ("" for null); both
+ * new strings (XtFree).
+ */
+void options_setArg(char **argnP, char **argvP, const char *resource, const char *prefix,
+                    const char *value);
+
+/*
+ * options_squeeze(text):
+ * A new string (XtFree): `text` without leading and trailing white space,
+ * every inner run of white space one blank.  Null gives "".
+ * options_squeezeMultiline(text):
+ * A new string (XtFree): every line trimmed at both ends, empty lines
+ * dropped, the line breaks between the remaining lines kept, no white
+ * space at the end.  Null gives "".
+ */
+char *options_squeeze(const char *text);
+char *options_squeezeMultiline(const char *text);
+
+/*
+ * options_readline(file, lineP):
+ * Reads one logical line of a resource file: a physical line of any
+ * length, joined with the following ones while it ends in an odd number
+ * of backslashes before its newline.  The line keeps its newlines and
+ * backslashes.  *lineP is a malloc'ed buffer reused from call to call
+ * (null at first; the caller frees it).  Returns *lineP, or null at the
+ * end of the file or on a read error (ferror tells which).
+ */
+char *options_readline(FILE *file, char **lineP);
+
+/*
+ * options_writeline(file, spec, value):
+ * Writes the resource `spec` (ending in a colon, possibly followed by
+ * the blanks and tabs that set the value column; else the column is 24)
+ * with `value`: each line of the value padded to the value column,
+ * lines joined by "\n" and a backslash-newline, trailing empty lines
+ * left out.  Backslashes are doubled and a leading blank or tab of the
+ * value escaped, so that the resource database reads back each line's
+ * text unchanged (continuation lines keep the padding before their
+ * text, which the list settings trim).  Returns 0, or -1 when writing
+ * failed.
+ */
+int options_writeline(FILE *file, const char *spec, const char *value);
+
+/*
+ * options_saveFile(filename, n, specs, values):
+ * Rewrites the resource file `filename` with the n resources (see the
+ * top of this file).  A later line for a resource already replaced is
+ * dropped (the database would keep the last one); resources not found
+ * are appended after an empty line, the last one first.  A symbolic link
+ * is rewritten at its target, and an existing file keeps its permission
+ * bits; a new file is readable and writable by its owner only.  Every
+ * write is checked and the temporary file synced before the rename; on
+ * any failure it is removed and `filename` is untouched.  A file that
+ * exists but cannot be read is a failure too.  The arrays are not
+ * changed.
+ * Returns null, or the message for the user (XtFree).
+ */
+char *options_saveFile(const char *filename, int n, char *const *specs, char *const *values);
+
+/*
+ * options_save(n, specs, values):
+ * options_saveFile on zq_user_defaults_file; a failure is shown in the
+ * note popup.  Nothing happens for n == 0.
+ */
+void options_save(int n, char *const *specs, char *const *values);
+
+/*
+ * options_freeArgs(n, specs, values): frees the n strings of both arrays
+ * (XtFree).
+ */
+void options_freeArgs(int n, char **specs, char **values);
+
+#endif

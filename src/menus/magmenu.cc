@@ -1,0 +1,370 @@
+/*
+ * magmenu.cc: the magnifier: its list of magnifications and the action
+ * that lets the user choose a rectangle and a magnification.
+ */
+#include "menus/magmenu.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "config/secscanf.h"
+#include "document/media.h"
+#include "menus/zoom.h"
+#include "pageview/Quarnet.h"
+
+ZQ_XAW_BEGIN
+#include <X11/Xaw3d/SimpleMenu.h>
+#include <X11/Xaw3d/SmeBSB.h>
+ZQ_XAW_END
+
+MagMenuEntry *zq_magmenu_entries = nullptr;
+
+/*----------------------------------------------------------------------
+ * The list
+ */
+
+MagMenuEntry magmenu_mallocMagMenuEntry(void) {
+  MagMenuEntry e = reinterpret_cast<MagMenuEntry>(XtMalloc(sizeof(MagMenuEntryStruct)));
+  memset(e, 0, sizeof(MagMenuEntryStruct));
+  return e;
+}
+
+void magmenu_freeMagMenuEntries(MagMenuEntry *entries) {
+  if (!entries) return;
+  for (MagMenuEntry *e = entries; *e; ++e) {
+    XtFree(const_cast<char *>((*e)->name));
+    XtFree(reinterpret_cast<char *>(*e));
+  }
+  XtFree(reinterpret_cast<char *>(entries));
+}
+
+MagMenuEntry *magmenu_parseMagMenuEntries(String s) {
+  char *text = media_squeezeMultiline(s);
+  size_t lines = 1;
+  for (const char *c = text; *c; ++c)
+    if (*c == '\n') ++lines;
+  MagMenuEntry *entries =
+      reinterpret_cast<MagMenuEntry *>(XtMalloc(static_cast<Cardinal>((lines + 2) * sizeof(MagMenuEntry))));
+  size_t count = 0;
+
+  char *line = text;
+  while (*text && line) {
+    char *next = strchr(line, '\n');
+    if (next) *next++ = '\0';
+    if (*line != '#' && *line != '!') {
+      char name[100];
+      float value = 0.0f;
+      // The name may not hold more than 99 characters; a longer one is cut.
+      if (sec_sscanf(line, " %[^,] , %f ", name, sizeof name, &value) == 2 &&
+          value > 0.0f && std::isfinite(value)) {
+        MagMenuEntry e = magmenu_mallocMagMenuEntry();
+        e->name = XtNewString(name);
+        e->scale = static_cast<float>(std::sqrt(static_cast<double>(value)));
+        entries[count++] = e;
+      }
+    }
+    line = next;
+  }
+  if (!count) {
+    MagMenuEntry e = magmenu_mallocMagMenuEntry();
+    e->name = XtNewString("  2  ");
+    e->scale = static_cast<float>(std::sqrt(2.0));
+    entries[count++] = e;
+  }
+  entries[count] = nullptr;
+  free(text);
+  return entries;
+}
+
+/*----------------------------------------------------------------------
+ * The action
+ */
+
+namespace {
+
+// Where the user is in choosing a rectangle.
+struct magMenu_data {
+  Position locx1, locy1;       // the button press
+  Position locx2, locy2;       // the latest motion or the release
+  Position oldx, oldy;         // the outline drawn
+  Position oldwidth, oldheight;// 0 in either: no outline drawn
+  Widget menuwidget;           // the popup menu while it exists
+};
+
+enum {
+  M_IDLE = 1,
+  M_DRAGGING = 2,
+  M_MENU = 4,
+  M_BEGIN = 8,
+  M_EXTEND = 16,
+  M_CHOOSE = 32,
+  M_SHOW = 64,
+  M_RESET = 128,
+  M_CHECK = 256,
+  M_STATES = M_IDLE | M_DRAGGING | M_MENU
+};
+
+int mode = M_IDLE;
+magMenu_data *d = nullptr;
+Widget zqw = nullptr;  // the page widget the rectangle is chosen on
+
+void zqwDestroyed(Widget, XtPointer, XtPointer);
+
+void setZqw(Widget w) {
+  if (zqw == w) return;
+  if (zqw) XtRemoveCallback(zqw, XtNdestroyCallback, zqwDestroyed, nullptr);
+  zqw = w;
+  if (zqw) XtAddCallback(zqw, XtNdestroyCallback, zqwDestroyed, nullptr);
+}
+
+// Forgets a menu that its parent took with it.
+void menuDestroyed(Widget w, XtPointer, XtPointer) {
+  if (d && d->menuwidget == w) d->menuwidget = nullptr;
+}
+
+void removeOutline() {
+  if (!d || !d->oldwidth || !d->oldheight) return;
+  if (zqw && !zqw->core.being_destroyed)
+    QuarnetDrawRectangle(zqw, d->oldx, d->oldy, d->oldwidth, d->oldheight);
+  d->oldwidth = d->oldheight = 0;
+}
+
+// Back to idle: no menu, no rectangle state.
+void fullReset() {
+  if (d) {
+    if (d->menuwidget) {
+      XtRemoveCallback(d->menuwidget, XtNdestroyCallback, menuDestroyed, nullptr);
+      XtDestroyWidget(d->menuwidget);
+    }
+    XtFree(reinterpret_cast<char *>(d));
+    d = nullptr;
+  }
+  mode = M_IDLE;
+}
+
+// The page widget goes (its zoom window was closed): the choice made on
+// it ends, its outline goes with its window.
+void zqwDestroyed(Widget, XtPointer, XtPointer) {
+  zqw = nullptr;
+  if (d) d->oldwidth = d->oldheight = 0;
+  fullReset();
+}
+
+void eventPosition(XEvent *event, int *x, int *y) {
+  *x = *y = 0;
+  switch (event->type) {
+    case ButtonPress:
+    case ButtonRelease:
+      *x = event->xbutton.x;
+      *y = event->xbutton.y;
+      break;
+    case MotionNotify:
+      *x = event->xmotion.x;
+      *y = event->xmotion.y;
+      break;
+    case EnterNotify:
+    case LeaveNotify:
+      *x = event->xcrossing.x;
+      *y = event->xcrossing.y;
+      break;
+    case KeyPress:
+    case KeyRelease:
+      *x = event->xkey.x;
+      *y = event->xkey.y;
+      break;
+    default:
+      break;
+  }
+}
+
+Position toPosition(int v) {
+  if (v < -32768) return -32768;
+  if (v > 32767) return 32767;
+  return static_cast<Position>(v);
+}
+
+void begin(Widget w, XEvent *event) {
+  setZqw(w);
+  if (!d) d = reinterpret_cast<magMenu_data *>(XtCalloc(1, sizeof(magMenu_data)));
+  int x, y;
+  eventPosition(event, &x, &y);
+  d->locx1 = d->locx2 = toPosition(x);
+  d->locy1 = d->locy2 = toPosition(y);
+  d->menuwidget = nullptr;
+  d->oldwidth = d->oldheight = 0;
+}
+
+void extend(XEvent *event) {
+  if (!d) return;
+  int x2, y2;
+  eventPosition(event, &x2, &y2);
+  d->locx2 = toPosition(x2);
+  d->locy2 = toPosition(y2);
+  const int x = d->locx1 < d->locx2 ? d->locx1 : d->locx2;
+  const int y = d->locy1 < d->locy2 ? d->locy1 : d->locy2;
+  const int width = abs(d->locx1 - d->locx2);
+  const int height = abs(d->locy1 - d->locy2);
+  removeOutline();
+  if (width && height && zqw) QuarnetDrawRectangle(zqw, x, y, width, height);
+  d->oldx = toPosition(x);
+  d->oldy = toPosition(y);
+  d->oldwidth = toPosition(width);
+  d->oldheight = toPosition(height);
+  if (!width || !height) d->oldwidth = d->oldheight = 0;
+}
+
+void choose(Widget w, XEvent *event) {
+  if (!d || !zq_magmenu_entries || !XtIsRealized(w)) {
+    removeOutline();
+    fullReset();
+    return;
+  }
+  Widget menu = XtCreatePopupShell("magMenu", simpleMenuWidgetClass, w, nullptr, 0);
+  d->menuwidget = menu;
+  XtAddCallback(menu, XtNdestroyCallback, menuDestroyed, nullptr);
+  Widget last = nullptr;
+  for (MagMenuEntry *e = zq_magmenu_entries; *e; ++e)
+    last = XtCreateManagedWidget((*e)->name, smeBSBObjectClass, menu, nullptr, 0);
+  if (!XtIsRealized(menu)) XtRealizeWidget(menu);
+
+  Dimension entry_height = 0, width = 0, height = 0, border = 0;
+  Arg args[3];
+  if (last) {
+    XtSetArg(args[0], XtNheight, &entry_height);
+    XtGetValues(last, args, 1);
+  }
+  XtSetArg(args[0], XtNwidth, &width);
+  XtSetArg(args[1], XtNheight, &height);
+  XtSetArg(args[2], XtNborderWidth, &border);
+  XtGetValues(menu, args, 3);
+
+  int ex, ey;
+  eventPosition(event, &ex, &ey);
+  Position bx, by;
+  XtTranslateCoords(w, toPosition(ex), toPosition(ey), &bx, &by);
+  int x = bx - width / 2 - border;
+  int y = by - entry_height / 2;
+  const int sw = WidthOfScreen(XtScreen(w)), sh = HeightOfScreen(XtScreen(w));
+  if (x + width > sw && width < sw) x = sw - width;
+  if (y + height > sh && height < sh) y = sh - height;
+
+  XtSetArg(args[0], XtNx, toPosition(x));
+  XtSetArg(args[1], XtNy, toPosition(y));
+  XtSetValues(menu, args, 2);
+  XtPopup(menu, XtGrabExclusive);
+  d->locx2 = toPosition(ex);
+  d->locy2 = toPosition(ey);
+}
+
+// The menu's entry under the pointer picks the scale; the rectangle (or,
+// for a click, a square around the point) becomes the zoom request.
+bool show(QuarnetReturnStruct *r) {
+  if (!d || !d->menuwidget || !zqw) return false;
+  Widget entry = XawSimpleMenuGetActiveEntry(d->menuwidget);
+  if (!entry || !zq_magmenu_entries) return false;
+  float s = 0.0f;
+  for (MagMenuEntry *e = zq_magmenu_entries; *e; ++e)
+    if (!strcmp((*e)->name, XtName(entry))) {
+      s = (*e)->scale;
+      break;
+    }
+  if (!(s > 0.0f)) return false;
+
+  int x1 = d->locx1, y1 = d->locy1, x2 = d->locx2, y2 = d->locy2;
+  const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+  if (abs(x1 - x2) < 4 || abs(y1 - y2) < 4) {
+    // A click: about 500 pixels of page around the point.  A huge
+    // magnification's square is kept within the coordinate range.
+    float half = 250.0f / s;
+    if (!(half < 32767.0f)) half = 32767.0f;
+    const int dd = static_cast<int>(half);
+    x1 = cx - dd;
+    x2 = cx + dd;
+    y1 = cy - dd;
+    y2 = cy + dd;
+  }
+  memset(r, 0, sizeof *r);
+  QuarnetGetBBofArea(zqw, x1, y1, x2, y2, r);
+  r->xdpi /= s;
+  r->ydpi /= s;
+  return r->width && r->height;
+}
+
+// The menu opened away from the pointer (kept on the screen): withdrawn.
+// Returns true when it stays.
+bool check() {
+  if (!d || !d->menuwidget) return true;
+  Widget menu = d->menuwidget;
+  if (!XtIsRealized(menu)) return true;
+  Dimension width = 0, height = 0;
+  Arg args[2];
+  XtSetArg(args[0], XtNwidth, &width);
+  XtSetArg(args[1], XtNheight, &height);
+  XtGetValues(menu, args, 2);
+  Position ulx, uly, lrx, lry;
+  XtTranslateCoords(menu, 0, 0, &ulx, &uly);
+  XtTranslateCoords(menu, toPosition(width), toPosition(height), &lrx, &lry);
+  Window root, child;
+  int px, py, wx, wy;
+  unsigned int mask;
+  if (!XQueryPointer(XtDisplay(menu), XtWindow(menu), &root, &child, &px, &py, &wx, &wy, &mask))
+    return false;
+  return ulx < px && px < lrx && uly < py && py < lry;
+}
+
+}  // namespace
+
+void magmenu_a_magMenu(Widget w, XEvent *event, String *params, Cardinal *num_params) {
+  if (!event) {
+    fullReset();
+    setZqw(nullptr);
+    return;
+  }
+  if (!params || !num_params || !*num_params || !params[0]) return;
+  const char *p = params[0];
+  if (!strcmp(p, "begin") && (mode & M_IDLE))
+    mode = M_DRAGGING | M_BEGIN;
+  else if (!strcmp(p, "extend") && (mode & M_DRAGGING))
+    mode = M_DRAGGING | M_EXTEND;
+  else if (!strcmp(p, "choose") && (mode & M_DRAGGING))
+    mode = M_MENU | M_CHOOSE;
+  else if (!strcmp(p, "check") && (mode & M_MENU))
+    mode = M_MENU | M_CHECK;
+  else if (!strcmp(p, "show") && (mode & M_MENU))
+    mode = M_MENU | M_SHOW | M_RESET;
+  else if (!strcmp(p, "reset") && (mode & M_STATES))
+    mode = M_MENU | M_RESET;
+  else
+    return;
+
+  if (mode & M_BEGIN) {
+    begin(w, event);
+    return;
+  }
+  if (mode & M_EXTEND) {
+    extend(event);
+    return;
+  }
+  if (mode & M_CHOOSE) {
+    choose(w, event);
+    return;
+  }
+
+  QuarnetReturnStruct r;
+  bool zoom = false;
+  if (mode & M_SHOW) zoom = show(&r);
+  if (mode & M_CHECK) {
+    if (check()) return;
+    mode |= M_RESET;
+  }
+  if (mode & M_RESET) {
+    removeOutline();
+    fullReset();
+  }
+  // The page widget stays known until the zoom window is made: the
+  // choice is over, but the request belongs to it.
+  Widget on = zqw;
+  setZqw(nullptr);
+  if (zoom && on) zoom_createZoom(on, &r);
+}

@@ -1,0 +1,332 @@
+/*
+ * save_job.cc: default save names, print and conversion command lines,
+ * and the copy of a document into a file.
+ */
+#include "viewer/save_job.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "config/error.h"
+#include "config/file.h"
+#include "config/main_resources.h"
+#include "document/doc_misc.h"
+#include "document/ps.h"
+#include "document/pscopy.h"
+#include "widgets/xaw.h"
+
+const char save_refuseFormat[] = "Cannot save over the file being read:\n%s";
+
+namespace {
+
+char *newString(const std::string &s) {
+  char *p = XtMalloc(static_cast<Cardinal>(s.size() + 1));
+  memcpy(p, s.c_str(), s.size() + 1);
+  return p;
+}
+
+/* A malloc'ed error text from open_fail_error as an XtMalloc'ed one. */
+char *failText(int err, const char *what, const char *name) {
+  char *t = open_fail_error(err, what, name, 0);
+  std::string s = t ? t : what;
+  free(t);
+  return newString(s);
+}
+
+char *formatText(const char *format, const char *arg) {
+  std::string s;
+  for (const char *p = format; *p; ++p) {
+    if (p[0] == '%' && p[1] == 's') {
+      s += arg ? arg : "";
+      ++p;
+    } else {
+      s += *p;
+    }
+  }
+  return newString(s);
+}
+
+/* Puts `insert` directly after the first blank of `command`; a command
+ * without a blank stays as it is. */
+std::string insertAfterFirstBlank(const std::string &command, const std::string &insert) {
+  size_t blank = command.find(' ');
+  if (blank == std::string::npos) return command;
+  return command.substr(0, blank + 1) + insert + command.substr(blank + 1);
+}
+
+/* Writes the bytes of `from` to `to` until the end of `from`.  Returns
+ * 0, or the errno of the first read (*read_error set) or write error. */
+int copyBytes(FILE *from, FILE *to, bool *read_error) {
+  char buf[1024];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, from)) > 0) {
+    if (fwrite(buf, 1, n, to) != n) return errno ? errno : EIO;
+  }
+  if (ferror(from)) {
+    *read_error = true;
+    return errno ? errno : EIO;
+  }
+  return 0;
+}
+
+}  // namespace
+
+char *save_quote(const char *text) {
+  std::string s = "'";
+  for (const char *p = text ? text : ""; *p; ++p) {
+    if (*p == '\'')
+      s += "'\\''";
+    else
+      s += *p;
+  }
+  s += "'";
+  return newString(s);
+}
+
+char *save_defaultPath(const char *dir, const char *name, int mode, int current_page,
+                       int is_pdf) {
+  std::string d = dir ? dir : "";
+  std::string base = file_locateFilename(name ? name : "");
+  char suffix[32] = "";
+  if (mode == 2) {
+    strcpy(suffix, "_pages");
+  } else if (mode == 4) {
+    if (current_page >= 0 && current_page <= 9998)
+      snprintf(suffix, sizeof suffix, "_page_%d", current_page + 1);
+    else
+      strcpy(suffix, "_page");
+  }
+  if (suffix[0] && is_pdf) {
+    std::string copy = base;
+    std::vector<char> buf(copy.begin(), copy.end());
+    buf.push_back('\0');
+    file_pdfname2psname(buf.data());
+    base = buf.data();
+  }
+  if (d.size() + base.size() + strlen(suffix) < 255) return newString(d + base + suffix);
+  return newString(d);
+}
+
+char *save_printCommandLine(const char *print_command, const char *filename) {
+  std::string cmd = print_command ? print_command : "";
+  char *q = save_quote(filename);
+  std::string quoted = q;
+  XtFree(q);
+  if (cmd.find("%s") == std::string::npos) return newString(cmd + " " + quoted);
+  std::string out;
+  for (size_t i = 0; i < cmd.size();) {
+    if (cmd.compare(i, 2, "%s") == 0) {
+      out += quoted;
+      i += 2;
+    } else {
+      out += cmd[i++];
+    }
+  }
+  return newString(out);
+}
+
+char *save_convCommandLine(const char *setting, const char *pdf_name, const char *ps_name,
+                           int safer, const char *argfile) {
+  std::string t = setting ? setting : "";
+  std::string out_name;
+  for (const char *p = ps_name ? ps_name : ""; *p; ++p) {
+    out_name += *p;
+    if (*p == '%') out_name += '%';
+  }
+  char *qpdf_c = save_quote(pdf_name);
+  char *qps_c = save_quote(out_name.c_str());
+  std::string qpdf = qpdf_c, qps = qps_c;
+  XtFree(qpdf_c);
+  XtFree(qps_c);
+
+  std::string cmd;
+  size_t ppdf = t.find("%pdf"), pps = t.find("%ps");
+  if (ppdf != std::string::npos && pps != std::string::npos) {
+    /* One pass over the template, so that a name holding "%ps" is not
+     * taken for the second place holder. */
+    bool did_pdf = false, did_ps = false;
+    for (size_t i = 0; i < t.size();) {
+      if (!did_pdf && i == ppdf) {
+        cmd += qpdf;
+        i += 4;
+        did_pdf = true;
+      } else if (!did_ps && i == pps) {
+        cmd += qps;
+        i += 3;
+        did_ps = true;
+      } else {
+        cmd += t[i++];
+      }
+    }
+  } else {
+    int n = 0;
+    for (size_t i = 0; i < t.size();) {
+      if (n < 2 && t.compare(i, 2, "%s") == 0) {
+        cmd += n == 0 ? qps : qpdf;
+        ++n;
+        i += 2;
+      } else {
+        cmd += t[i++];
+      }
+    }
+  }
+  if (safer && cmd.find("-P") == std::string::npos)
+    cmd = insertAfterFirstBlank(cmd, "-P- -dSAFER ");
+  if (argfile) {
+    char *qa = save_quote(argfile);
+    cmd = insertAfterFirstBlank(cmd, std::string("@") + qa + " ");
+    XtFree(qa);
+  }
+  return newString(cmd);
+}
+
+int save_sameFile(const char *a, const char *b) {
+  if (!a || !b) return 0;
+  struct stat sa, sb;
+  if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return 0;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+char *save_copyFile(const char *save_filename, const char *src_filename, const char *pagelist,
+                    int scanstyle, time_t expect_mtime, const char *const *protect,
+                    int nprotect) {
+  /* The source first: a destination that turns out to be the source must
+   * not have been truncated by then. */
+  FILE *src = fopen(src_filename, "r");
+  if (!src) return failText(errno, "Cannot open file", src_filename);
+
+  struct stat src_st, dst_st;
+  bool dst_exists = stat(save_filename, &dst_st) == 0;
+  if (fstat(fileno(src), &src_st) != 0) {
+    char *e = failText(errno, "Cannot read file", src_filename);
+    fclose(src);
+    return e;
+  }
+  bool refuse = dst_exists && dst_st.st_dev == src_st.st_dev && dst_st.st_ino == src_st.st_ino;
+  for (int i = 0; !refuse && i < nprotect; ++i)
+    refuse = protect[i] && save_sameFile(save_filename, protect[i]);
+  if (refuse) {
+    fclose(src);
+    return formatText(save_refuseFormat, save_filename);
+  }
+  if (dst_exists && S_ISDIR(dst_st.st_mode)) {
+    fclose(src);
+    return failText(EISDIR, "Cannot open file", save_filename);
+  }
+  /* Renaming would replace a file the user may not write to. */
+  if (dst_exists && access(save_filename, W_OK) != 0) {
+    char *e = failText(errno, "Cannot open file", save_filename);
+    fclose(src);
+    return e;
+  }
+
+  /* The new text goes into a file of its own beside the destination and
+   * replaces it only when complete. */
+  std::string dir = strchr(save_filename, '/') ? std::string(save_filename) : "./";
+  int fd = -1;
+  char *tmp = file_getTmpFilename(dir.c_str(), save_filename, &fd);
+  if (!tmp) {
+    char *e = failText(errno, "Cannot open file", save_filename);
+    fclose(src);
+    return e;
+  }
+  FILE *dst = fdopen(fd, "w");
+  if (!dst) {
+    char *e = failText(errno, "Cannot open file", save_filename);
+    close(fd);
+    unlink(tmp);
+    free(tmp);
+    fclose(src);
+    return e;
+  }
+
+  char *error = nullptr;
+  if (pagelist) {
+    Document d = nullptr;
+    char *raw = XtNewString(src_filename);
+    file_getUsefulName(raw);
+    doc_scanFile(&src, &d, src_filename, raw, nullptr, nullptr, nullptr, nullptr, scanstyle,
+                 zq_gs_safeDir, nullptr);
+    XtFree(raw);
+    struct stat now;
+    bool changed = expect_mtime != 0 &&
+                   (stat(src_filename, &now) != 0 || now.st_mtime != expect_mtime);
+    if (!d || changed || d->numpages != static_cast<int>(strlen(pagelist))) {
+      error = formatText("Failed to scan file %s\n", src_filename);
+    } else if (pscopydoc(dst, src_filename, d, pagelist) != 0) {
+      error = failText(errno ? errno : EIO, "Cannot write file", save_filename);
+    }
+    psfree(d);
+  } else {
+    bool read_error = false;
+    int err = copyBytes(src, dst, &read_error);
+    if (err)
+      error = read_error ? failText(err, "Cannot read file", src_filename)
+                         : failText(err, "Cannot write file", save_filename);
+  }
+  if (!error && fflush(dst) != 0) error = failText(errno, "Cannot write file", save_filename);
+
+  if (fclose(src) != 0 && !error) error = formatText("Cannot close file %s\n", src_filename);
+  if (!error) {
+    mode_t mode;
+    if (dst_exists) {
+      mode = dst_st.st_mode & 07777;
+    } else {
+      mode_t mask = umask(0);
+      umask(mask);
+      mode = 0666 & ~mask;
+    }
+    if (fchmod(fileno(dst), mode) != 0) error = failText(errno, "Cannot write file", save_filename);
+  }
+  if (fclose(dst) != 0 && !error) error = formatText("Cannot close file %s\n", save_filename);
+  if (!error && rename(tmp, save_filename) != 0)
+    error = failText(errno, "Cannot write file", save_filename);
+  if (error) unlink(tmp);
+  free(tmp);
+  return error;
+}
+
+char *save_writeArgFile(const char *password) {
+  if (!password) return nullptr;
+  /* One argument; the interpreter splits argument files at white space
+   * unless the argument is in double quotes. */
+  std::string arg = "-sPDFPassword=";
+  arg += password;
+  if (arg.find_first_of(" \t\n\r\f\v\"\\") != std::string::npos) {
+    std::string q = "\"";
+    for (char c : arg) {
+      if (c == '"' || c == '\\') q += '\\';
+      q += c;
+    }
+    arg = q + "\"";
+  }
+  arg += "\n";
+  int fd = -1;
+  char *name = file_getTmpFilename(nullptr, "pdf.arg", &fd);
+  if (!name) return nullptr;
+  size_t done = 0;
+  while (done < arg.size()) {
+    ssize_t n = write(fd, arg.data() + done, arg.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(fd);
+      unlink(name);
+      free(name);
+      return nullptr;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (close(fd) != 0) {
+    unlink(name);
+    free(name);
+    return nullptr;
+  }
+  return name;
+}

@@ -1,0 +1,491 @@
+/*
+ * files_xtest.cc: opening, reloading and watching documents with the real
+ * program, interpreter, gzip, bzip2 and compress under a private X server.
+ *
+ * Documents fill each page with a colour that names it (viewer_docs.h);
+ * a rewritten document uses other colours, so the pixels tell which
+ * version and which page is shown.  Temporary files and the interpreter's
+ * safe working directory go to a scratch directory of the test's own, so
+ * that what the program leaves behind can be counted.
+ */
+#include "support/xserver.h"
+
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "viewer/viewer_docs.h"
+
+namespace {
+
+long nowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+void sleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+
+// A DSC document whose page j has the colour of file page j + offset.
+std::string makeDoc(int pages, int offset) {
+  std::string s = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 200 200\n";
+  char buf[256];
+  snprintf(buf, sizeof buf, "%%%%Pages: %d\n", pages);
+  s += buf;
+  s += "%%EndComments\n%%BeginProlog\n/fillpage { setrgbcolor 0 0 200 200 rectfill } bind def\n"
+       "%%EndProlog\n%%BeginSetup\n%%EndSetup\n";
+  for (int j = 0; j < pages; ++j) {
+    int r, g, b;
+    viewer_docs::pageColour(j + offset, &r, &g, &b);
+    snprintf(buf, sizeof buf, "%%%%Page: %d %d\n%.6f %.6f %.6f fillpage\nshowpage\n", j + 1, j + 1,
+             r / 255.0, g / 255.0, b / 255.0);
+    s += buf;
+  }
+  s += "%%Trailer\n%%EOF\n";
+  return s;
+}
+
+std::vector<std::string> listDir(const std::string &path) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(path.c_str())) {
+    while (dirent *e = readdir(d))
+      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+// Watches the command lines of every process for any of `secrets` while
+// it lives.
+class CmdlineWatch {
+ public:
+  explicit CmdlineWatch(std::vector<std::string> secrets) : secrets_(std::move(secrets)) {
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        scan();
+        sleepMs(2);
+      }
+    });
+  }
+  ~CmdlineWatch() { finish(); }
+  void finish() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  std::string seen() const { return seen_; }
+  int scans() const { return scans_; }
+
+ private:
+  void scan() {
+    for (const std::string &pid : listDir("/proc")) {
+      if (pid.empty() || pid[0] < '0' || pid[0] > '9') continue;
+      std::string cmd = readFile("/proc/" + pid + "/cmdline");
+      for (char &c : cmd)
+        if (!c) c = ' ';
+      for (const std::string &s : secrets_)
+        if (cmd.find(s) != std::string::npos && seen_.empty()) seen_ = cmd;
+    }
+    ++scans_;
+  }
+  std::vector<std::string> secrets_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::string seen_;
+  std::atomic<int> scans_{0};
+};
+
+class FilesTest : public XServerTest {
+ protected:
+  void SetUp() override {
+    XServerTest::SetUp();
+    dir = makeTestDir("files");
+    home = dir + "/home";
+    scratch = dir + "/scratch";
+    mkdir(home.c_str(), 0700);
+    mkdir(scratch.c_str(), 0700);
+  }
+
+  void TearDown() override {
+    stopZq();
+    removeTree(dir);
+    XServerTest::TearDown();
+  }
+
+  std::string writeDoc(const std::string &name, const std::string &text) {
+    std::string path = dir + "/" + name;
+    writeFile(path, text);
+    return path;
+  }
+
+  // Starts zq in the test directory with `args` (and `input` as its
+  // standard input when given); waits for its window.
+  void startZq(const std::vector<std::string> &args, const std::string &input = "") {
+    errfile = dir + "/zq.err";
+    std::string ad = dir + "/test.ad";
+    writeFile(ad, "ZQ*Quarnet.background: white\n"
+                  "ZQ.scratchDir: " + scratch + "/\n"
+                  "ZQ.watchFileFrequency: 500\n");
+    std::vector<std::string> argv = {zqBinary(), "--ad=" + ad};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      FILE *e = freopen(errfile.c_str(), "w", stderr);
+      (void)e;
+      if (!input.empty()) {
+        FILE *i = freopen(input.c_str(), "r", stdin);
+        (void)i;
+      }
+      std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
+      setenv("PATH", path.c_str(), 1);
+      setenv("HOME", home.c_str(), 1);
+      std::vector<char *> v;
+      for (auto &a : argv) v.push_back(const_cast<char *>(a.c_str()));
+      v.push_back(nullptr);
+      execv(v[0], v.data());
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    long end = nowMs() + 15000;
+    while (nowMs() < end && !(win = findTop("zq"))) sleepMs(50);
+    ASSERT_NE(win, 0u) << "no zq window; stderr: " << readFile(errfile);
+  }
+
+  // Ends zq with SIGTERM; returns its exit status (-1 when killed).
+  int stopZq() {
+    int result = -1;
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      long end = nowMs() + 5000;
+      int status = 0;
+      pid_t r;
+      while ((r = waitpid(pid, &status, WNOHANG)) == 0) {
+        if (nowMs() > end) {
+          kill(pid, SIGKILL);
+          waitpid(pid, &status, 0);
+          break;
+        }
+        sleepMs(20);
+      }
+      if (r == pid && WIFEXITED(status)) result = WEXITSTATUS(status);
+    }
+    pid = -1;
+    win = 0;
+    return result;
+  }
+
+  // A mapped top-level window whose instance name is `name`.
+  Window findTop(const char *name) {
+    Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
+    unsigned n = 0;
+    Window found = 0;
+    if (!XQueryTree(dpy, root, &root, &parent, &children, &n)) return 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+      XClassHint hint;
+      if (XGetClassHint(dpy, children[i], &hint)) {
+        XWindowAttributes a;
+        if (hint.res_class && !strcmp(hint.res_class, "ZQ") && hint.res_name &&
+            !strcmp(hint.res_name, name) && XGetWindowAttributes(dpy, children[i], &a) &&
+            a.map_state == IsViewable)
+          found = children[i];
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+      }
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  Window waitTop(const char *name, int timeout_ms = 10000) {
+    long end = nowMs() + timeout_ms;
+    Window w = 0;
+    while (nowMs() < end && !(w = findTop(name))) sleepMs(40);
+    return w;
+  }
+
+  int shownPage() {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, win, &a)) return -1;
+    XImage *img = XGetImage(dpy, win, 0, 0, static_cast<unsigned>(a.width),
+                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    if (!img) return -1;
+    int p = viewer_docs::pageOfImage(img);
+    XDestroyImage(img);
+    return p;
+  }
+
+  int waitPage(int want, int timeout_ms = 10000) {
+    long end = nowMs() + timeout_ms;
+    int p = -1;
+    while (nowMs() < end) {
+      p = shownPage();
+      if (p == want) return p;
+      sleepMs(40);
+    }
+    return p;
+  }
+
+  // The page shown after `ms` of quiet: nothing may change meanwhile.
+  bool staysAt(int want, int ms) {
+    long end = nowMs() + ms;
+    while (nowMs() < end) {
+      if (shownPage() != want) return false;
+      sleepMs(40);
+    }
+    return true;
+  }
+
+  void xdotool(const std::vector<std::string> &args) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    CommandResult r = runCommand(argv);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+
+  // A window manager keeps a transient dialog above the main window and
+  // the info window; without one the test does.
+  void raise(Window w) {
+    XRaiseWindow(dpy, w);
+    XSync(dpy, False);
+  }
+
+  void pointerInto(Window w) {
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(dpy, w, &a));
+    int rx, ry;
+    Window child;
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), a.width / 2, a.height / 2, &rx, &ry,
+                          &child);
+    xdotool({"mousemove", std::to_string(rx), std::to_string(ry)});
+  }
+
+  void key(const std::string &k) { xdotool({"key", k}); }
+  void type(const std::string &s) { xdotool({"type", "--delay", "20", s}); }
+  // Typed from a file, so that the text is on no command line.
+  void typeSecret(const std::string &s) {
+    std::string file = dir + "/typed";
+    writeFile(file, s);
+    xdotool({"type", "--delay", "20", "--file", file});
+    unlink(file.c_str());
+  }
+
+  // The modification time must differ from the one the program recorded:
+  // the clock has to move into another second first.
+  void rewrite(const std::string &path, const std::string &text) {
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    while (time(nullptr) <= st.st_mtime) sleepMs(50);
+    writeFile(path, text);
+  }
+
+  std::string dir, home, scratch, errfile;
+  pid_t pid = -1;
+  Window win = 0;
+};
+
+TEST_F(FilesTest, OpenDialogExtensionsAndReopen) {
+  writeDoc("first.ps", makeDoc(3, 0));
+  std::string second = writeDoc("second.ps", makeDoc(2, 8));
+  // The plain name is tried with ".ps".
+  startZq({dir + "/first"});
+  ASSERT_EQ(waitPage(0), 0) << readFile(errfile);
+  pointerInto(win);
+
+  key("O");
+  Window sel = waitTop("fileSelPopup");
+  ASSERT_NE(sel, 0u) << "no open dialog";
+  pointerInto(sel);
+  // A file that does not exist: the dialog stays, the document too.
+  type("missing.ps");
+  key("Return");
+  sleepMs(500);
+  EXPECT_NE(findTop("fileSelPopup"), 0u) << "the dialog went away";
+  for (int i = 0; i < 10; ++i) key("BackSpace");
+  type("second.ps");
+  key("Return");
+  EXPECT_EQ(waitPage(8), 8) << readFile(errfile);
+  sleepMs(300);
+  EXPECT_EQ(findTop("fileSelPopup"), 0u) << "the dialog stayed up";
+
+  // Reopen (".") reads the file again.
+  pointerInto(win);
+  key("Next");
+  ASSERT_EQ(waitPage(9), 9);
+  rewrite(second, makeDoc(2, 16));
+  key("period");
+  EXPECT_EQ(waitPage(17), 17) << "reopen stays on the page";
+}
+
+TEST_F(FilesTest, WatchingFollowsRewritesAndDeletion) {
+  std::string file = writeDoc("watched.ps", makeDoc(4, 0));
+  startZq({"--watch", file});
+  ASSERT_EQ(waitPage(0), 0) << readFile(errfile);
+  pointerInto(win);
+  key("Next");
+  key("Next");
+  ASSERT_EQ(waitPage(2), 2);
+
+  // More pages: the same page number of the new version.
+  rewrite(file, makeDoc(6, 10));
+  EXPECT_EQ(waitPage(12, 5000), 12) << "not reloaded within the watch period";
+  // Fewer pages: the last one.
+  rewrite(file, makeDoc(2, 20));
+  EXPECT_EQ(waitPage(21, 5000), 21);
+
+  // Gone: the next page change tells so and the page stays.
+  ASSERT_EQ(unlink(file.c_str()), 0);
+  sleepMs(1200);
+  EXPECT_EQ(shownPage(), 21);
+  key("Prior");
+  EXPECT_NE(waitTop("notePopup", 5000), 0u) << "no message about the vanished file";
+  EXPECT_TRUE(staysAt(21, 600));
+}
+
+TEST_F(FilesTest, HangupUpdatesAChangedFile) {
+  std::string file = writeDoc("hup.ps", makeDoc(3, 0));
+  startZq({file});
+  ASSERT_EQ(waitPage(0), 0) << readFile(errfile);
+
+  // Unchanged: nothing happens.
+  kill(pid, SIGHUP);
+  EXPECT_TRUE(staysAt(0, 600));
+
+  rewrite(file, makeDoc(3, 30));
+  EXPECT_TRUE(staysAt(0, 700)) << "reloaded without being asked";
+  kill(pid, SIGHUP);
+  EXPECT_EQ(waitPage(30), 30);
+  kill(pid, SIGHUP);
+  EXPECT_TRUE(staysAt(30, 600));
+  EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program ended";
+}
+
+TEST_F(FilesTest, CompressedAndPdfInput) {
+  writeDoc("doc.ps", makeDoc(2, 5));
+  CommandResult pdf = runCommand({"ps2pdf", dir + "/doc.ps", dir + "/doc.pdf"});
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  struct Case {
+    const char *file, *command;
+  } cases[] = {
+      {"doc.ps.gz", "gzip -c doc.ps > doc.ps.gz"},
+      {"doc.ps.bz2", "bzip2 -c doc.ps > doc.ps.bz2"},
+      {"doc.ps.Z", "compress -c doc.ps > doc.ps.Z"},
+      {"doc.pdf", "true"},
+      {"doc.pdf.gz", "gzip -c doc.pdf > doc.pdf.gz"},
+  };
+  for (const Case &c : cases) {
+    CommandResult r = runCommand({"sh", "-c", "cd \"$1\" && " + std::string(c.command), "sh", dir});
+    ASSERT_EQ(r.status, 0) << c.command << ": " << r.err;
+    startZq({dir + "/" + c.file});
+    EXPECT_EQ(waitPage(5), 5) << c.file << ": " << readFile(errfile);
+    pointerInto(win);
+    key("Next");
+    EXPECT_EQ(waitPage(6), 6) << c.file;
+    EXPECT_EQ(stopZq(), 0) << c.file;
+    EXPECT_TRUE(listDir(scratch).empty()) << c.file << ": left " << listDir(scratch)[0];
+  }
+}
+
+TEST_F(FilesTest, StandardInput) {
+  std::string file = writeDoc("in.ps", makeDoc(1, 3));
+  startZq({"-"}, file);
+  EXPECT_EQ(waitPage(3), 3) << readFile(errfile);
+}
+
+TEST_F(FilesTest, PdfPasswordIsAskedForAndNeverOnACommandLine) {
+  writeDoc("plain.ps", makeDoc(1, 12));
+  CommandResult r = runCommand({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                                "-sOwnerPassword=0wnerPw", "-sUserPassword=S3cretPw",
+                                "-dEncryptionR=3", "-dKeyLength=128", "-sOutputFile=" + dir +
+                                "/locked.pdf", dir + "/plain.ps"});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  CmdlineWatch watch({"S3cretPw", "Wr0ngPw"});
+  startZq({dir + "/locked.pdf"});
+  Window dialog = waitTop("dialogPopup");
+  ASSERT_NE(dialog, 0u) << "no password dialog; " << readFile(errfile);
+  EXPECT_NE(shownPage(), 12);
+
+  // A wrong password: the dialog goes and comes back.
+  XSelectInput(dpy, dialog, StructureNotifyMask);
+  sleepMs(1500);  // the interpreter's complaints about the locked file come first
+  raise(dialog);
+  pointerInto(dialog);
+  typeSecret("Wr0ngPw");
+  key("Return");
+  bool unmapped = false, mapped_again = false;
+  long end = nowMs() + 10000;
+  while (nowMs() < end && !mapped_again) {
+    while (XPending(dpy)) {
+      XEvent ev;
+      XNextEvent(dpy, &ev);
+      if (ev.type == UnmapNotify && ev.xunmap.window == dialog) unmapped = true;
+      if (ev.type == MapNotify && ev.xmap.window == dialog && unmapped) mapped_again = true;
+    }
+    sleepMs(20);
+  }
+  EXPECT_TRUE(unmapped && mapped_again) << "not asked again";
+  EXPECT_NE(shownPage(), 12);
+
+  ASSERT_NE(waitTop("dialogPopup"), 0u);
+  sleepMs(1500);  // the interpreter's complaints about the locked file come first
+  raise(dialog);
+  pointerInto(dialog);
+  typeSecret("S3cretPw");
+  key("Return");
+  EXPECT_EQ(waitPage(12, 15000), 12) << readFile(errfile);
+  sleepMs(300);
+  EXPECT_EQ(findTop("dialogPopup"), 0u);
+  watch.finish();
+  EXPECT_GT(watch.scans(), 10);
+  EXPECT_EQ(watch.seen(), "") << "a password on a command line";
+}
+
+TEST_F(FilesTest, TerminateCleansUp) {
+  writeDoc("t.ps", makeDoc(2, 1));
+  ASSERT_EQ(runCommand({"gzip", dir + "/t.ps"}).status, 0);
+  startZq({dir + "/t.ps.gz"});
+  ASSERT_EQ(waitPage(1), 1) << readFile(errfile);
+  auto copies = [&] {
+    int n = 0;
+    for (const std::string &f : listDir(scratch))
+      if (f.compare(0, 3, "zq_") == 0) ++n;
+    return n;
+  };
+  EXPECT_EQ(copies(), 1) << "no uncompressed copy in the scratch directory";
+  // A reload replaces the copy.
+  pointerInto(win);
+  key("period");
+  key("period");
+  sleepMs(800);
+  EXPECT_EQ(waitPage(1), 1);
+  EXPECT_EQ(copies(), 1) << "the replaced document's copy stayed";
+  kill(pid, SIGTERM);
+  kill(pid, SIGTERM);
+  int status = -1;
+  long end = nowMs() + 5000;
+  pid_t w = 0;
+  while (nowMs() < end && (w = waitpid(pid, &status, WNOHANG)) == 0) sleepMs(20);
+  ASSERT_EQ(w, pid) << "still running";
+  pid = -1;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string err = readFile(errfile);
+  const std::string line = "zq: terminated by signal 15\n";
+  EXPECT_NE(err.find(line), std::string::npos) << err;
+  EXPECT_EQ(err.find(line), err.rfind(line)) << "the message came twice: " << err;
+  std::vector<std::string> left = listDir(scratch);
+  EXPECT_TRUE(left.empty()) << "left behind: " << left[0];
+}
+
+}  // namespace

@@ -1,0 +1,562 @@
+/*
+ * save_xtest.cc: saving and printing from the running viewer.
+ *
+ * zq runs under a private X server on generated documents whose pages
+ * carry their number as text and as a colour; the test presses the keys
+ * of saving and printing, answers the dialogs with Return and Tab like a
+ * user, and checks the files written: their bytes, their pages (scanned
+ * again and read back as text by the interpreter), and that nothing else
+ * was left behind or run.
+ */
+#include "support/xserver.h"
+
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "document/doc_misc.h"
+#include "document/ps.h"
+#include "viewer/viewer_docs.h"
+
+namespace {
+
+long nowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+void sleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+
+bool exists(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// A DSC document whose page j (from 0) shows "Page<j+1>" and is labelled
+// "L<j+1>", so that both the labels and the text can be checked.
+std::string textDocument(int pages) {
+  std::string s = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 200 200\n";
+  s += "%%Pages: " + std::to_string(pages) + "\n%%PageOrder: Ascend\n%%EndComments\n";
+  s += "%%BeginProlog\n/F { /Helvetica findfont 24 scalefont setfont } bind def\n";
+  s += "%%EndProlog\n%%BeginSetup\n%%EndSetup\n";
+  for (int j = 0; j < pages; ++j) {
+    int r, g, b;
+    viewer_docs::pageColour(j, &r, &g, &b);
+    char buf[256];
+    snprintf(buf, sizeof buf,
+             "%%%%Page: L%d %d\n%.6f %.6f %.6f setrgbcolor 0 0 200 200 rectfill\n"
+             "0 setgray F 20 100 moveto (Page%d) show\nshowpage\n",
+             j + 1, j + 1, r / 255.0, g / 255.0, b / 255.0, j + 1);
+    s += buf;
+  }
+  s += "%%Trailer\n%%EOF\n";
+  return s;
+}
+
+// The words "PageN" the interpreter finds in `file`, in order.
+std::string pageTexts(const std::string &file) {
+  CommandResult r = runCommand({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER",
+                                "-sDEVICE=txtwrite", "-sOutputFile=-", file});
+  std::string out;
+  size_t pos = 0;
+  while ((pos = r.out.find("Page", pos)) != std::string::npos) {
+    size_t end = pos + 4;
+    while (end < r.out.size() && isdigit(static_cast<unsigned char>(r.out[end]))) ++end;
+    if (end > pos + 4) out += (out.empty() ? "" : " ") + r.out.substr(pos, end - pos);
+    pos = end;
+  }
+  return out;
+}
+
+// The labels of the pages of a PostScript file, scanned afresh.
+std::string pageLabels(const std::string &file) {
+  FILE *f = fopen(file.c_str(), "r");
+  if (!f) return "<no file>";
+  Document d = nullptr;
+  doc_scanFile(&f, &d, file.c_str(), file.c_str(), nullptr, nullptr, nullptr, nullptr, 0, 0);
+  std::string out = d ? "" : "<no document>";
+  for (int i = 0; d && i < d->numpages; ++i)
+    out += (i ? " " : "") + std::string(d->pages[i].label ? d->pages[i].label : "-");
+  psfree(d);
+  if (f) fclose(f);
+  return out;
+}
+
+std::vector<std::string> listDir(const std::string &dir) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+// A name that a shell would take apart or run if it were not quoted.
+const char kHostile[] = "we'ird \"name\" $(touch SENTINEL) `touch SENTINEL`\nx.ps";
+
+class SaveTest : public XServerTest {
+ protected:
+  void SetUp() override {
+    XServerTest::SetUp();
+    dir = makeTestDir("save");
+    home = dir + "/home";
+    out = dir + "/out/";
+    scratch = dir + "/scratch/";
+    mkdir(home.c_str(), 0700);
+    mkdir(out.c_str(), 0700);
+    mkdir(scratch.c_str(), 0700);
+  }
+
+  void TearDown() override {
+    stopZq();
+    // Nothing of the shell-looking names was ever run.
+    EXPECT_FALSE(exists(dir + "/SENTINEL"));
+    EXPECT_FALSE(exists(out + "SENTINEL"));
+    EXPECT_FALSE(exists(home + "/SENTINEL"));
+    removeTree(dir);
+    XServerTest::TearDown();
+  }
+
+  std::string writeDoc(const std::string &name, const std::string &text) {
+    std::string path = dir + "/" + name;
+    writeFile(path, text);
+    return path;
+  }
+
+  // Starts zq on `file` with the extra resource lines `ad`; waits for the
+  // first page.
+  void startZq(const std::string &file, const std::string &ad_lines,
+               const std::vector<std::string> &extra_args = {}) {
+    errfile = dir + "/zq.err";
+    std::string ad = dir + "/test.ad";
+    writeFile(ad, "ZQ*Quarnet.background: white\n"
+                  "ZQ.defaultSaveDir: " + out + "\n"
+                  "ZQ.scratchDir: " + scratch + "\n"
+                  "ZQ.confirmPrint: False\n" + ad_lines);
+    std::vector<std::string> argv = {zqBinary(), "--ad=" + ad};
+    argv.insert(argv.end(), extra_args.begin(), extra_args.end());
+    argv.push_back(file);
+    pid = fork();
+    if (pid == 0) {
+      FILE *e = freopen(errfile.c_str(), "w", stderr);
+      (void)e;
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
+      setenv("PATH", path.c_str(), 1);
+      setenv("HOME", home.c_str(), 1);
+      std::vector<char *> v;
+      for (auto &a : argv) v.push_back(const_cast<char *>(a.c_str()));
+      v.push_back(nullptr);
+      execv(v[0], v.data());
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    long end = nowMs() + 15000;
+    while (nowMs() < end && !(win = findWindow("ZQ", nullptr))) sleepMs(50);
+    ASSERT_NE(win, 0u) << "no zq window; stderr: " << readFile(errfile);
+    ASSERT_EQ(waitPage(0), 0) << readFile(errfile);
+    pointerOnWindow(win);
+    scratch_before = listDir(scratch);
+  }
+
+  // Files of the scratch directory that were not there when zq was up
+  // (the description of a PDF document lives there while it is shown).
+  std::vector<std::string> newScratchFiles(int wait_ms = 5000) {
+    long end = nowMs() + wait_ms;
+    std::vector<std::string> added;
+    do {
+      added.clear();
+      for (const std::string &n : listDir(scratch)) {
+        bool old = false;
+        for (const std::string &o : scratch_before) old = old || o == n;
+        if (!old) added.push_back(n);
+      }
+      if (added.empty()) break;
+      sleepMs(100);
+    } while (nowMs() < end);
+    return added;
+  }
+
+  void stopZq() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      long end = nowMs() + 3000;
+      int status;
+      while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (nowMs() > end) {
+          kill(pid, SIGKILL);
+          waitpid(pid, &status, 0);
+          break;
+        }
+        sleepMs(20);
+      }
+    }
+    pid = -1;
+    win = 0;
+  }
+
+  // A mapped top-level window of class "ZQ" (the main window when `name`
+  // is NULL, else the popup shell of that name).
+  Window findWindow(const char *cls, const char *name) {
+    Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
+    unsigned n = 0;
+    Window found = 0;
+    if (!XQueryTree(dpy, root, &root, &parent, &children, &n)) return 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+      XClassHint hint;
+      if (XGetClassHint(dpy, children[i], &hint)) {
+        XWindowAttributes a;
+        bool match = hint.res_class && !strcmp(hint.res_class, cls) && hint.res_name &&
+                     (name ? !strcmp(hint.res_name, name) : strstr(hint.res_name, "Popup") == nullptr);
+        if (match && XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable)
+          found = children[i];
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+      }
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  Window waitWindow(const char *name, int timeout_ms = 8000) {
+    long end = nowMs() + timeout_ms;
+    Window w = 0;
+    while (nowMs() < end && !(w = findWindow("ZQ", name))) sleepMs(40);
+    return w;
+  }
+
+  bool waitGone(const char *name, int timeout_ms = 8000) {
+    long end = nowMs() + timeout_ms;
+    while (nowMs() < end) {
+      if (!findWindow("ZQ", name)) return true;
+      sleepMs(40);
+    }
+    return false;
+  }
+
+  bool waitFile(const std::string &path, int timeout_ms = 15000) {
+    long end = nowMs() + timeout_ms;
+    while (nowMs() < end) {
+      if (exists(path)) return true;
+      sleepMs(50);
+    }
+    return false;
+  }
+
+  int shownPage() {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, win, &a)) return -1;
+    XImage *img = XGetImage(dpy, win, 0, 0, static_cast<unsigned>(a.width),
+                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    if (!img) return -1;
+    int p = viewer_docs::pageOfImage(img);
+    XDestroyImage(img);
+    return p;
+  }
+
+  int waitPage(int want, int timeout_ms = 10000) {
+    long end = nowMs() + timeout_ms;
+    int p = -1;
+    while (nowMs() < end) {
+      p = shownPage();
+      if (p == want) return p;
+      sleepMs(40);
+    }
+    return p;
+  }
+
+  void xdotool(const std::vector<std::string> &args) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    CommandResult r = runCommand(argv);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+
+  // The pointer into the middle of `w`: without a window manager the
+  // keyboard follows it.
+  void pointerOnWindow(Window w) {
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy, w, &a);
+    int rx, ry;
+    Window child;
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), a.width / 2, a.height / 3, &rx, &ry,
+                          &child);
+    xdotool({"mousemove", std::to_string(rx), std::to_string(ry)});
+    sleepMs(100);
+  }
+
+  void key(const std::string &k) {
+    xdotool({"key", k});
+    sleepMs(150);
+  }
+
+  // Keys in the main window, then the popup `name` answered with `keys`.
+  Window openPopup(const std::string &k, const char *name) {
+    pointerOnWindow(win);
+    key(k);
+    Window w = waitWindow(name);
+    if (w) {
+      // Out of the main window's way, so that both can take keys.
+      xdotool({"windowmove", std::to_string(w), "660", "0"});
+      sleepMs(300);
+      pointerOnWindow(w);
+    }
+    return w;
+  }
+
+  // Marks the pages (from 0) of `pages`, going there with Next.
+  void markPages(const std::vector<int> &pages) {
+    int at = 0;
+    for (int p : pages) {
+      while (at < p) {
+        key("Next");
+        ++at;
+        ASSERT_EQ(waitPage(at), at);
+      }
+      key("M");
+    }
+    key("Home");
+    ASSERT_EQ(waitPage(0), 0);
+  }
+
+  std::string dir, home, out, scratch, errfile;
+  std::vector<std::string> scratch_before;
+  pid_t pid = -1;
+  Window win = 0;
+};
+
+TEST_F(SaveTest, SaveDocumentIsByteIdenticalAndAnExistingFileIsReplacedOnlyWhenConfirmed) {
+  std::string text = textDocument(4);
+  std::string file = writeDoc("doc.ps", text);
+  startZq(file, "");
+
+  ASSERT_NE(openPopup("S", "fileSelPopup"), 0u) << readFile(errfile);
+  key("Return");
+  ASSERT_TRUE(waitFile(out + "doc.ps")) << readFile(errfile);
+  EXPECT_TRUE(waitGone("fileSelPopup"));
+  EXPECT_EQ(readFile(out + "doc.ps"), text);
+
+  // Again onto the now existing file: asked first; Return means Cancel.
+  writeFile(out + "doc.ps", "old");
+  ASSERT_NE(openPopup("S", "fileSelPopup"), 0u);
+  key("Return");
+  Window confirm = waitWindow("confirmPopup");
+  ASSERT_NE(confirm, 0u) << readFile(errfile);
+  pointerOnWindow(confirm);
+  key("Return");
+  EXPECT_TRUE(waitGone("confirmPopup"));
+  EXPECT_EQ(readFile(out + "doc.ps"), "old");
+
+  // Tab makes "Replace" the button Return presses.
+  Window fs = findWindow("ZQ", "fileSelPopup");
+  ASSERT_NE(fs, 0u);
+  pointerOnWindow(fs);
+  key("Return");
+  confirm = waitWindow("confirmPopup");
+  ASSERT_NE(confirm, 0u);
+  pointerOnWindow(confirm);
+  key("Tab");
+  key("Return");
+  long end = nowMs() + 10000;
+  while (nowMs() < end && readFile(out + "doc.ps") != text) sleepMs(50);
+  EXPECT_EQ(readFile(out + "doc.ps"), text);
+  EXPECT_EQ(listDir(out).size(), 1u) << "a temporary copy was left";
+}
+
+TEST_F(SaveTest, SavingOntoTheOpenFileIsRefused) {
+  std::string text = textDocument(3);
+  std::string file = writeDoc("doc.ps", text);
+  startZq(file, "ZQ.defaultSaveDir: " + dir + "/\n");
+  ASSERT_NE(openPopup("S", "fileSelPopup"), 0u);
+  key("Return");
+  EXPECT_NE(waitWindow("notePopup"), 0u) << "the refusal is shown";
+  EXPECT_EQ(findWindow("ZQ", "confirmPopup"), 0u) << "no offer to replace it";
+  EXPECT_EQ(readFile(file), text);
+  EXPECT_NE(findWindow("ZQ", "fileSelPopup"), 0u) << "the dialog stays for another name";
+}
+
+TEST_F(SaveTest, SaveMarkedPagesOfAHostileNameGivesThosePages) {
+  std::string file = writeDoc(kHostile, textDocument(6));
+  startZq(file, "");
+  markPages({0, 2, 4});
+  ASSERT_NE(openPopup("s", "fileSelPopup"), 0u);
+  key("Return");
+  std::string saved = out + kHostile + "_pages";
+  ASSERT_TRUE(waitFile(saved)) << readFile(errfile);
+  EXPECT_EQ(pageLabels(saved), "L1 L3 L5");
+  EXPECT_EQ(pageTexts(saved), "Page1 Page3 Page5");
+
+  // The saved document is shown with exactly those pages.
+  stopZq();
+  startZq(saved, "");
+  key("Next");
+  EXPECT_EQ(waitPage(2), 2);
+}
+
+TEST_F(SaveTest, SaveMarkedWithoutMarksLeftSavesNothingAndSaysSo) {
+  std::string file = writeDoc("doc.ps", textDocument(4));
+  startZq(file, "");
+  markPages({1});
+  ASSERT_NE(openPopup("s", "fileSelPopup"), 0u);
+  // Unmark page 2 while the dialog is up.
+  pointerOnWindow(win);
+  key("Next");
+  ASSERT_EQ(waitPage(1), 1);
+  key("N");
+  Window fs = findWindow("ZQ", "fileSelPopup");
+  ASSERT_NE(fs, 0u);
+  pointerOnWindow(fs);
+  key("Return");
+  EXPECT_TRUE(waitGone("fileSelPopup"));
+  EXPECT_NE(waitWindow("notePopup"), 0u);
+  EXPECT_TRUE(listDir(out).empty());
+}
+
+TEST_F(SaveTest, PrintingHandsTheRightPagesToTheCommand) {
+  std::string text = textDocument(5);
+  std::string file = writeDoc(kHostile, text);
+  std::string printed = dir + "/printed.ps";
+  startZq(file, "ZQ.printCommand: cp %s '" + printed + "'\n");
+
+  key("ctrl+p");
+  ASSERT_TRUE(waitFile(printed)) << readFile(errfile);
+  EXPECT_EQ(readFile(printed), text);
+  unlink(printed.c_str());
+
+  markPages({1, 3});
+  key("p");
+  ASSERT_TRUE(waitFile(printed)) << readFile(errfile);
+  EXPECT_EQ(pageTexts(printed), "Page2 Page4");
+  EXPECT_TRUE(newScratchFiles().empty()) << "the copy for printing was left";
+}
+
+TEST_F(SaveTest, AFailingPrintCommandIsReported) {
+  std::string file = writeDoc("doc.ps", textDocument(2));
+  startZq(file, "ZQ.printCommand: false\n");
+  key("ctrl+p");
+  EXPECT_NE(waitWindow("notePopup"), 0u) << readFile(errfile);
+  EXPECT_TRUE(newScratchFiles().empty());
+}
+
+TEST_F(SaveTest, ThePrintDialogAndThePositionFile) {
+  std::string text = textDocument(3);
+  std::string file = writeDoc("doc.ps", text);
+  std::string printed = dir + "/printed.ps";
+  std::string pos = dir + "/positions.tex";
+  startZq(file, "ZQ.confirmPrint: True\nZQ.printCommand: cp %s '" + printed +
+                    "'\nZQ.saveposFilename: " + pos + "\n");
+
+  // The dialog offers the print command; Return prints with it.
+  Window d = openPopup("ctrl+p", "dialogPopup");
+  ASSERT_NE(d, 0u) << readFile(errfile);
+  EXPECT_FALSE(exists(printed)) << "printed before it was confirmed";
+  key("Return");
+  ASSERT_TRUE(waitFile(printed)) << readFile(errfile);
+  EXPECT_EQ(readFile(printed), text);
+  EXPECT_TRUE(waitGone("dialogPopup"));
+
+  // The positioning command: typed after the offered text, appended.
+  d = openPopup("U", "dialogPopup");
+  ASSERT_NE(d, 0u);
+  key("Return");
+  ASSERT_TRUE(waitFile(pos));
+  std::string line = readFile(pos);
+  EXPECT_EQ(line.compare(0, 10, "\\PutAtPos("), 0) << line;
+  EXPECT_EQ(line.substr(line.size() - 3), "{}\n") << line;
+}
+
+class SavePdfTest : public SaveTest {
+ protected:
+  std::string makePdf(const std::string &name, int pages, const std::string &password = "") {
+    std::string ps = writeDoc("src.ps", textDocument(pages));
+    std::string pdf = dir + "/" + name;
+    std::vector<std::string> argv = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pdfwrite"};
+    if (!password.empty()) {
+      argv.push_back("-sOwnerPassword=owner" + password);
+      argv.push_back("-sUserPassword=" + password);
+    }
+    argv.push_back("-sOutputFile=" + pdf);
+    argv.push_back(ps);
+    CommandResult r = runCommand(argv);
+    EXPECT_EQ(r.status, 0) << r.err;
+    unlink(ps.c_str());
+    return pdf;
+  }
+};
+
+TEST_F(SavePdfTest, SaveAsPdfIsByteIdenticalAndSaveDocumentConverts) {
+  std::string pdf = makePdf("talk.pdf", 3);
+  std::string bytes = readFile(pdf);
+  startZq(pdf, "");
+
+  // Tab moves the preferred button on to "Save as PDF".
+  ASSERT_NE(openPopup("S", "fileSelPopup"), 0u);
+  key("Tab");
+  key("Return");
+  ASSERT_TRUE(waitFile(out + "talk.pdf")) << readFile(errfile);
+  EXPECT_EQ(readFile(out + "talk.pdf"), bytes);
+
+  // "Save Document" writes PostScript converted from it, under the same name.
+  unlink((out + "talk.pdf").c_str());
+  ASSERT_NE(openPopup("S", "fileSelPopup"), 0u);
+  key("Return");
+  ASSERT_TRUE(waitFile(out + "talk.pdf", 30000)) << readFile(errfile);
+  long end = nowMs() + 20000;
+  while (nowMs() < end && pageTexts(out + "talk.pdf") != "Page1 Page2 Page3") sleepMs(200);
+  EXPECT_EQ(pageTexts(out + "talk.pdf"), "Page1 Page2 Page3");
+  EXPECT_EQ(readFile(out + "talk.pdf").compare(0, 4, "%!PS"), 0);
+  EXPECT_TRUE(newScratchFiles().empty());
+}
+
+TEST_F(SavePdfTest, SaveMarkedPagesOfAPdfGivesPostScriptAndNoTemporaryFile) {
+  std::string pdf = makePdf("talk.pdf", 4);
+  startZq(pdf, "");
+  markPages({1, 3});
+  ASSERT_NE(openPopup("s", "fileSelPopup"), 0u);
+  key("Return");
+  std::string saved = out + "talk.ps_pages";
+  ASSERT_TRUE(waitFile(saved, 30000)) << readFile(errfile);
+  long end = nowMs() + 20000;
+  while (nowMs() < end && pageTexts(saved) != "Page2 Page4") sleepMs(200);
+  EXPECT_EQ(pageTexts(saved), "Page2 Page4");
+  std::string labels = pageLabels(saved);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), ' '), 1) << labels;  // two pages
+  EXPECT_TRUE(newScratchFiles().empty());
+}
+
+TEST_F(SavePdfTest, AnEncryptedPdfIsConvertedWithItsPassword) {
+  std::string pdf = makePdf("secret.pdf", 2, "pw s3cret");
+  startZq(pdf, "", {"--password=pw s3cret"});
+  ASSERT_NE(openPopup("S", "fileSelPopup"), 0u);
+  key("Return");
+  std::string saved = out + "secret.pdf";
+  ASSERT_TRUE(waitFile(saved, 30000)) << readFile(errfile);
+  long end = nowMs() + 20000;
+  while (nowMs() < end && pageTexts(saved) != "Page1 Page2") sleepMs(200);
+  EXPECT_EQ(pageTexts(saved), "Page1 Page2");
+  EXPECT_TRUE(newScratchFiles().empty()) << "the password file was left";
+}
+
+TEST_F(SavePdfTest, AFailedConversionWritesNothing) {
+  std::string pdf = makePdf("talk.pdf", 2);
+  startZq(pdf, "ZQ.gsCmdConvPDF: false %s %s\n");
+  ASSERT_NE(openPopup("S", "fileSelPopup"), 0u);
+  key("Return");
+  EXPECT_NE(waitWindow("notePopup", 15000), 0u) << readFile(errfile);
+  EXPECT_TRUE(listDir(out).empty());
+  EXPECT_TRUE(newScratchFiles().empty());
+}
+
+}  // namespace
