@@ -33,16 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "config/error.h"
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/main_xerror.h"
-#include "config/resource.h"
+#include "../tests/viewer/viewer_launch.h"
 #include "document/doc_misc.h"
-#include "pageview/Quarnet.h"
-#include "viewer/main_window.h"
-#include "viewer/misc.h"
-#include "viewer/startup.h"
 
 namespace {
 
@@ -133,10 +125,8 @@ bool receive(int fd, double *v) {
   return true;
 }
 
-int pages_drawn = 0;
-void countPages(Widget, XtPointer, XtPointer call_data) {
-  if (call_data && !strcmp(static_cast<const char *>(call_data), "Page")) ++pages_drawn;
-}
+using viewer_launch::countPages;
+using viewer_launch::pages_drawn;
 
 template <typename F>
 bool pumpUntil(XtAppContext app, F done, double timeout_ms = 60000) {
@@ -152,62 +142,14 @@ bool pumpUntil(XtAppContext app, F done, double timeout_ms = 60000) {
 int runViewer(const char *file, int fd) {
   static char arg0[] = "zq";
   char *argv[] = {arg0, const_cast<char *>(file), nullptr};
-  int argc = 2;
-  zq_bin = "zq";
-  main_normaliseLocale();
-  XtSetLanguageProc(nullptr, nullptr, nullptr);
-  XtToolkitInitialize();
-  app_con = XtCreateApplicationContext();
-  main_registerActions(app_con);
-  zq_display = XtOpenDisplay(app_con, nullptr, nullptr, zq_class, nullptr, 0, &argc, argv);
-  if (!zq_display) return 1;
-  const char *name, *cls;
-  XtGetApplicationNameAndClass(zq_display, &name, &cls);
-  zq_name = name;
-  zq_class = cls;
-  int first = argc;
-  if (main_parseOptions(argc, argv, &first)) return 1;
-  zq_database = resource_buildDatabase(zq_display, zq_class, zq_name, &argc, argv);
-  main_initWidgetSetAndErrors(app_con);
-  int fixes = resource_checkGeometryResource(&zq_database, zq_class, zq_name);
-  Arg args[1];
-  XtSetArg(args[0], XtNallowShellResize, fixes ? False : True);
-  toplevel = XtAppCreateShell(nullptr, zq_class, applicationShellWidgetClass, zq_display, args, 1);
-  XtGetApplicationResources(toplevel, &app_res, main_resources, main_num_resources, nullptr, 0);
-  if (main_makeSafeWorkdir() != 0) return 1;
-  main_setGhostscriptResources(zq_database);
-  main_setCommandResources(zq_database);
-  zq_screen = XtScreen(toplevel);
-  main_setDerivedSettings(zq_database, fixes);
-  main_setResolutions(1);
-  default_xdpi = zq_real_xdpi;
-  default_ydpi = zq_real_ydpi;
-  main_createBitmaps(zq_screen);
-  main_buildMainWindow();
-  XtAddCallback(page, XtNmessageCallback, countPages, nullptr);
-  if (main_openFirstDocument(argc, argv, first)) return 1;
-  main_setupPageView();
-  main_setStartOrientationAndMedia();
-  const int start_page = main_startPage(doc);
-  main_realizeMainWindow();
-  main_createFileSelection();
-  setup_layout_quarnet();
-  main_showFirstPage(start_page);
-  main_fullscreen();
-  main_mapMainWindow();
+  if (viewer_launch::launch(2, argv, viewer_launch::countMainPages)) return 1;
 
   if (!pumpUntil(app_con, [] { return pages_drawn > 0 && !QuarnetIsBusy(page); })) return 1;
   report(fd, nowMs());
 
   // Page turns: a synthetic "Next" key on the control panel each time.
-  XKeyEvent key;
-  memset(&key, 0, sizeof key);
-  key.type = KeyPress;
-  key.display = zq_display;
-  key.window = XtWindow(main_control);
-  key.root = RootWindowOfScreen(zq_screen);
-  key.keycode = XKeysymToKeycode(zq_display, XStringToKeysym("Next"));
-  key.same_screen = True;
+  XKeyEvent key =
+      viewer_launch::keyEvent(zq_display, XtWindow(main_control), XStringToKeysym("Next"));
   double total = 0;
   for (int i = 0; i < kTurns; ++i) {
     const int before = pages_drawn;

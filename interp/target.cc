@@ -60,6 +60,8 @@ struct Target {
 
   Mode mode = DIRECT;
   bool use_shm = false;
+  int shm_completion = -1;  // event type of a finished shared-memory put
+  int puts_pending = 0;     // shared-memory puts the server may still read
   std::list<ShmBlock> shm;  // blocks handed to the library or held by us
 
   // The library's raster.
@@ -276,10 +278,25 @@ void free_image() {
   t.own_data = nullptr;
 }
 
+/*
+ * The row padding the server uses for images of the window's depth: a
+ * shared-memory put gives the server only the width, and it works out the
+ * length of a row with its own padding.
+ */
+int scanline_pad() {
+  int count, pad = 32;
+  XPixmapFormatValues *f = XListPixmapFormats(t.dpy, &count);
+  for (int i = 0; f && i < count; i++)
+    if (f[i].depth == t.depth) pad = f[i].scanline_pad;
+  if (f) XFree(f);
+  return pad;
+}
+
 /* Our own image of the raster's size for the mapped modes. */
 bool make_own_image() {
   XImage *img = XCreateImage(t.dpy, t.visual, static_cast<unsigned>(t.depth), ZPixmap, 0, nullptr,
-                             static_cast<unsigned>(t.r_width), static_cast<unsigned>(t.r_height), 32, 0);
+                             static_cast<unsigned>(t.r_width), static_cast<unsigned>(t.r_height),
+                             scanline_pad(), 0);
   if (!img) return false;
   size_t size = static_cast<size_t>(img->bytes_per_line) * static_cast<size_t>(t.r_height);
   ShmBlock *b = t.use_shm ? shm_alloc(size) : nullptr;
@@ -328,13 +345,44 @@ void convert() {
   }
 }
 
+/*
+ * Puts the page.  A shared-memory put only names the raster: the server
+ * reads it later, so the raster must not change until the server reports
+ * that it is done (see wait_for_next).  An ordinary put has sent the data
+ * when it returns.
+ */
 void put(Drawable d) {
   unsigned w = static_cast<unsigned>(t.r_width < t.width ? t.r_width : t.width);
   unsigned h = static_cast<unsigned>(t.r_height < t.height ? t.r_height : t.height);
-  if (t.image_shm)
-    XShmPutImage(t.dpy, d, t.gc, t.image, 0, 0, 0, 0, w, h, False);
-  else
+  if (t.image_shm) {
+    XShmPutImage(t.dpy, d, t.gc, t.image, 0, 0, 0, 0, w, h, True);
+    t.puts_pending++;
+  } else {
     XPutImage(t.dpy, d, t.gc, t.image, 0, 0, 0, 0, w, h);
+  }
+}
+
+/*
+ * Waits for "NEXT" on our window and for the server to have finished
+ * reading the raster.  The server reports the end of a put before it
+ * handles our "PAGE", so the report is queued ahead of any "NEXT".  Should
+ * one be missing (a put that failed sends none), a round trip makes sure.
+ */
+void wait_for_next() {
+  XEvent ev;
+  for (;;) {
+    XNextEvent(t.dpy, &ev);
+    if (ev.type == t.shm_completion) {
+      if (t.puts_pending > 0) t.puts_pending--;
+    } else if (ev.type == ClientMessage && ev.xclient.window == t.comm &&
+               ev.xclient.message_type == t.a_next) {
+      break;
+    }
+  }
+  if (t.puts_pending > 0) {
+    XSync(t.dpy, False);
+    t.puts_pending = 0;
+  }
 }
 
 bool parse_palette(const char *name, Palette *p) {
@@ -411,6 +459,7 @@ bool target_open(std::string &err) {
   if (direct_possible()) t.mode = DIRECT;
   else t.mode = t.palette == COLOR ? FROM_RGB : FROM_GRAY;
   t.use_shm = shm_possible();
+  if (t.use_shm) t.shm_completion = XShmGetEventBase(t.dpy) + ShmCompletion;
   return true;
 }
 
@@ -489,13 +538,8 @@ int target_size(int width, int height, int raster, unsigned, unsigned char *imag
   return 0;
 }
 
-#include <time.h>
-static double tnow() { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); return ts.tv_sec + ts.tv_nsec / 1e9; }
-static double t_next = 0, s_render = 0, s_put = 0, s_wait = 0; static int n_pages = 0;
 int target_page() {
   if (!t.image) return 0;
-  double t0 = tnow();
-  if (t_next) s_render += t0 - t_next;
   if (t.mode != DIRECT) convert();
   if (t.dest) put(t.dest);
   if (t.bpixmap) {
@@ -503,9 +547,9 @@ int target_page() {
     XClearWindow(t.dpy, t.window);  // the pixmap is the window's background
   }
   if (!t.dest && !t.bpixmap) put(t.window);
-  XSync(t.dpy, False);  // the server is done with the raster before it changes
-  double t1 = tnow(); s_put += t1 - t0;
 
+  // In the same request stream as the puts, so the widget hears of the page
+  // only when it is drawn.
   XEvent ev;
   memset(&ev, 0, sizeof ev);
   ev.xclient.type = ClientMessage;
@@ -516,13 +560,8 @@ int target_page() {
   ev.xclient.data.l[0] = static_cast<long>(t.comm);
   XSendEvent(t.dpy, t.window, False, 0, &ev);
   XFlush(t.dpy);
-  for (;;) {
-    XNextEvent(t.dpy, &ev);
-    if (ev.type == ClientMessage && ev.xclient.window == t.comm && ev.xclient.message_type == t.a_next) {
-      t_next = tnow(); s_wait += t_next - t1; n_pages++;
-      if (getenv("ZQ_TRACE") && n_pages % 50 == 0) fprintf(stderr, "pages %d render %.3f put %.3f wait %.3f ms\n", n_pages, s_render*1000/n_pages, s_put*1000/n_pages, s_wait*1000/n_pages);
-      return 0;}
-  }
+  wait_for_next();
+  return 0;
 }
 
 void target_done() {

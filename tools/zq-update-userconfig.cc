@@ -10,10 +10,11 @@
  *
  * What counts as known: the application settings (the toolkit's table of
  * the program and the settings read by name), the screen size entries of
- * the setup dialog, and every resource name that the built-in resource
- * set and its two styles give a value.  Comments, blank lines, include
- * directives and lines that are no resource are copied unchanged, byte
- * for byte, like every resource that stays.
+ * the setup dialog, the page view's palette that the colour options set,
+ * and every resource name that the built-in resource set and its two
+ * styles give a value.  Comments, blank lines, include directives and
+ * lines that are no resource are copied unchanged, byte for byte, like
+ * every resource that stays.
  */
 #include <fcntl.h>
 #include <getopt.h>
@@ -62,6 +63,10 @@ const char *const kClassOnly[] = {
     "gsInterpreter", "gsCmdScanPDF", "gsCmdConvPDF", "gsX11Device", "gsX11AlphaDevice",
     "gsArguments", "printCommand", "saveposFilename", "uncompressCommand",
 };
+
+/* Widget resources that the command-line options set (--monochrome,
+   --grayscale, --color) without the built-in set giving them a value. */
+const char *const kOptionWidgetResources[] = {"palette"};
 
 /* The setup dialog saves the screen size under a name of its own for
    every host, display and screen. */
@@ -131,6 +136,7 @@ const Known &known() {
     k.settings.emplace(r.resource_class, t);
   }
   for (const char *n : kNamedSettings) k.settings.emplace(n, kAny);
+  for (const char *n : kOptionWidgetResources) k.widget_names.insert(n);
   addBuiltin(k, class_resources);
   addBuiltin(k, fallback_style_1);
   addBuiltin(k, fallback_style_2);

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "config/secscanf.h"
-#include "document/media.h"
+#include "config/options.h"
 #include "menus/zoom.h"
 #include "pageview/Quarnet.h"
 
@@ -40,7 +40,7 @@ void magmenu_freeMagMenuEntries(MagMenuEntry *entries) {
 }
 
 MagMenuEntry *magmenu_parseMagMenuEntries(String s) {
-  char *text = media_squeezeMultiline(s);
+  char *text = options_squeezeMultiline(s);
   size_t lines = 1;
   for (const char *c = text; *c; ++c)
     if (*c == '\n') ++lines;
@@ -73,7 +73,7 @@ MagMenuEntry *magmenu_parseMagMenuEntries(String s) {
     entries[count++] = e;
   }
   entries[count] = nullptr;
-  free(text);
+  XtFree(text);
   return entries;
 }
 

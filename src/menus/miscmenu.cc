@@ -13,7 +13,7 @@
 
 #include "config/main_state.h"
 #include "config/secscanf.h"
-#include "document/media.h"
+#include "config/options.h"
 #include "viewer/callbacks.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
@@ -76,7 +76,7 @@ void miscmenu_freeMiscMenuEntries(MiscMenuEntry *entries) {
 }
 
 MiscMenuEntry *miscmenu_parseMiscMenuEntries(String s) {
-  char *text = media_squeezeMultiline(s);
+  char *text = options_squeezeMultiline(s);
   size_t lines = 1;
   for (const char *c = text; *c; ++c)
     if (*c == '\n') ++lines;
@@ -101,7 +101,7 @@ MiscMenuEntry *miscmenu_parseMiscMenuEntries(String s) {
   }
   if (!count) appendCopy(entries, &count, miscmenu_entries[0]);
   entries[count] = nullptr;
-  free(text);
+  XtFree(text);
   return entries;
 }
 

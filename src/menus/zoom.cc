@@ -17,6 +17,7 @@
 #include "viewer/misc.h"
 #include "viewer/misc_setup.h"
 #include "viewer/popup.h"
+#include "viewer/shutdown.h"
 #include "viewer/widgets_misc.h"
 #include "widgets/Aaa.h"
 #include "widgets/Button.h"
@@ -32,12 +33,6 @@ namespace {
 
 // The X protocol limits a window to 32767 pixels each way.
 constexpr double kMaxPixels = 32767.0;
-
-// The dismiss button's callback: the shell goes, and with it the page
-// widget, whose destroy callback stops its interpreter and counts it.
-void destroyShell(Widget, XtPointer client_data, XtPointer) {
-  XtDestroyWidget(static_cast<Widget>(client_data));
-}
 
 // -1 when `extent` points at the scale `l` (thousandths) give less than
 // one pixel, 1 when they give more than the limit, else 0; computed as
@@ -132,10 +127,14 @@ void zoom_computeGeometry(const QuarnetReturnStruct *p, const int bbox[4], int o
 void zoom_createZoom(Widget, QuarnetReturnStruct *p) {
   if (!p || !page) return;
   if (!zq_psfile && (!zq_gs_arguments || !*zq_gs_arguments)) return;
+  // Without a document the main view shows nothing either (the built-in
+  // interpreter arguments are not empty, so the test above does not
+  // catch it).
+  if (!zq_filename) return;
 
   // A document changed on disk must be reloaded first; one whose status
   // cannot be read cannot be shown again either.
-  if (zq_filename && strcmp(zq_filename, "-") != 0) {
+  if (strcmp(zq_filename, "-") != 0) {
     struct stat sbuf;
     if (stat(zq_filename, &sbuf) != 0 || sbuf.st_mtime != mtime) return;
   }
@@ -191,7 +190,9 @@ void zoom_createZoom(Widget, QuarnetReturnStruct *p) {
   XtAddCallback(zpage, XtNdestroyCallback, cb_destroyQuarnet, zpage);
 
   Widget dismiss = XtCreateManagedWidget(zoom_dismiss, buttonWidgetClass, control, nullptr, 0);
-  XtAddCallback(dismiss, XtNcallback, destroyShell, shell);
+  // The shell goes, and with it the page widget, whose destroy callback
+  // stops its interpreter and counts it.
+  XtAddCallback(dismiss, XtNcallback, cb_destroy, shell);
   XtInstallAccelerators(control, dismiss);
 
   XtRealizeWidget(shell);

@@ -29,9 +29,8 @@ extern const char *zoom_dismiss; /* "dismiss", the close button */
  * page, xdpi and ydpi the zoom view's scale (page widget convention: P
  * points are shown as P * 72 / xdpi pixels).  `w`, the page widget the
  * rectangle was chosen on, is not used.  Nothing happens when no
- * document is open and there are no interpreter arguments, when the
- * document file cannot be examined or has changed on disk since it was
- * read, or when p is NULL.  The window appears centred over the part of
+ * document is open, when the document file cannot be examined or has
+ * changed on disk since it was read, or when p is NULL.  The window appears centred over the part of
  * the main page it magnifies.
  */
 void zoom_createZoom(Widget w, QuarnetReturnStruct *p);

@@ -173,6 +173,8 @@ WidgetClass quarnetWidgetClass = (WidgetClass)&quarnetClassRec;
 /* Module state shared by every widget of the class. */
 static Pixmap pix = None;  /* the main view's page pixmap */
 static unsigned pix_width, pix_height, pix_depth;
+static Dimension pix_core_width, pix_core_height;  /* widget size pix was last checked for */
+static Cardinal pix_core_depth;
 static volatile sig_atomic_t broken_pipe = False;
 static Boolean alloc_error;
 static XErrorHandler oldhandler;
@@ -670,7 +672,18 @@ static void PagePixmapStep(QuarnetWidget q) {
   Window root;
   int x, y;
   unsigned width, height, border, depth;
+  // The window changes size only with the widget, so while the widget keeps
+  // the size the pixmap was checked against, a page turn needs no round
+  // trip to the server.
+  if (pix != None && pix_core_width == q->core.width && pix_core_height == q->core.height &&
+      pix_core_depth == q->core.depth) {
+    XCopyArea(dpy, pix, XtWindow(w), q->quarnet.gc, 0, 0, pix_width, pix_height, 0, 0);
+    return;
+  }
   if (!XGetGeometry(dpy, XtWindow(w), &root, &x, &y, &width, &height, &border, &depth)) return;
+  pix_core_width = q->core.width;
+  pix_core_height = q->core.height;
+  pix_core_depth = q->core.depth;
   if (pix != None && pix_width == width && pix_height == height && pix_depth == depth) {
     XCopyArea(dpy, pix, XtWindow(w), q->quarnet.gc, 0, 0, width, height, 0, 0);
     return;
@@ -740,7 +753,9 @@ Boolean QuarnetNextPage(Widget w) {
   ev.xclient.format = 32;
   // An interpreter that died after its page leaves a window that is gone;
   // that must fail the interpreter, not end the program with an X error.
-  XSync(dpy, False);
+  // Errors of earlier requests still go to the previous handler, so only
+  // this request needs waiting for: the page copy queued before it reaches
+  // the server in the same write.
   next_target = p->mwin;
   next_failed = False;
   oldhandler = XSetErrorHandler(CatchNextError);

@@ -11,6 +11,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -33,7 +34,7 @@ long nowMs() {
 
 void sleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
 
-const unsigned long kRed = 0xff0000, kWhite = 0xffffff;
+const unsigned long kRed = 0xff0000, kWhite = 0xffffff, kBlue = 0x0000ff;
 const char *kMarkColour = "#2020e0";
 const unsigned long kMark = 0x2020e0;
 
@@ -71,9 +72,11 @@ class MenusTest : public XServerTest {
     XServerTest::TearDown();
   }
 
-  // Starts zq on the document with extra resource lines; waits until
-  // the page is drawn.
-  void startZq(const std::string &resources = "") {
+  // Starts zq on `file` (none when empty) with extra resource lines;
+  // waits until the window shows pixels of colour `drawn`.
+  void startZq(const std::string &resources = "", const std::string &file = "USE_DOC",
+               unsigned long drawn = kRed) {
+    const std::string shown = file == "USE_DOC" ? doc : file;
     errfile = dir + "/zq.err";
     std::string ad = dir + "/test.ad";
     writeFile(ad, std::string("ZQ*Quarnet.background: white\n") +
@@ -89,15 +92,17 @@ class MenusTest : public XServerTest {
       // pixel widths; these tests are about the windows, not the transfer.
       setenv("ZQ_INTERP_NO_SHM", "1", 1);
       std::string adarg = "--ad=" + ad;
-      execl(zqBinary().c_str(), zqBinary().c_str(), adarg.c_str(), doc.c_str(),
+      execl(zqBinary().c_str(), zqBinary().c_str(), adarg.c_str(),
+            shown.empty() ? static_cast<char *>(nullptr) : shown.c_str(),
             static_cast<char *>(nullptr));
       _exit(127);
     }
     ASSERT_GT(pid, 0);
     long end = nowMs() + 15000;
-    while (nowMs() < end && (!(win = topWindow("zq")) || redArea(win).empty())) sleepMs(50);
+    while (nowMs() < end && (!(win = topWindow("zq")) || areaOf(win, drawn).empty()))
+      sleepMs(50);
     ASSERT_NE(win, 0u) << "no zq window; stderr: " << readFile(errfile);
-    ASSERT_FALSE(redArea(win).empty()) << "page not drawn; stderr: " << readFile(errfile);
+    ASSERT_FALSE(areaOf(win, drawn).empty()) << "page not drawn; stderr: " << readFile(errfile);
   }
 
   // Ends zq with SIGTERM unless it ended already.
@@ -152,14 +157,16 @@ class MenusTest : public XServerTest {
     return w.empty() ? 0 : w[0];
   }
 
-  // Waits until `count` zoom windows are shown and their pages drawn.
-  std::vector<Window> waitZooms(size_t count, int timeout_ms = 10000) {
+  // Waits until `count` zoom windows are shown and their pages drawn
+  // (pixels of colour `rgb` seen).
+  std::vector<Window> waitZooms(size_t count, int timeout_ms = 10000,
+                                unsigned long rgb = kRed) {
     long end = nowMs() + timeout_ms;
     std::vector<Window> z;
     while (nowMs() < end) {
       z = topWindows("zoomPopup");
       bool drawn = z.size() == count;
-      for (Window w : z) drawn = drawn && !redArea(w).empty();
+      for (Window w : z) drawn = drawn && !areaOf(w, rgb).empty();
       if (drawn) return z;
       sleepMs(50);
     }
@@ -421,6 +428,73 @@ TEST_F(MenusTest, MagnifierResetAndLeavingEndTheChoice) {
   sleepMs(500);
   EXPECT_TRUE(topWindows("zoomPopup").empty());
   EXPECT_EQ(outlinePixels(page_area), 0);
+}
+
+// A rectangle being chosen in a zoom window ends with the window; the
+// magnifier then works on the main page again.
+TEST_F(MenusTest, ClosingAZoomWindowEndsTheChoiceMadeInIt) {
+  startZq(kMagMenu);
+  const Rect sq = redArea(win);
+  zoom(sq.x - 8, sq.y - 8, sq.x + sq.w + 8, sq.y + sq.h + 8);
+  std::vector<Window> z = waitZooms(1);
+  ASSERT_EQ(z.size(), 1u);
+  Rect big = redArea(z[0]);
+  move(big.x + 5, big.y + 5);
+  xdotool({"mousedown", "2"});
+  move(big.x + big.w - 5, big.y + big.h - 5);
+  sleepMs(100);
+  sendDeleteWindow(z[0]);
+  long end = nowMs() + 5000;
+  while (!topWindows("zoomPopup").empty() && nowMs() < end) sleepMs(50);
+  ASSERT_TRUE(topWindows("zoomPopup").empty());
+  move(big.x + big.w, big.y + big.h);
+  xdotool({"mouseup", "2"});
+  sleepMs(300);
+  EXPECT_TRUE(menus().empty());
+
+  zoom(sq.x - 8, sq.y - 8, sq.x + sq.w + 8, sq.y + sq.h + 8);
+  EXPECT_EQ(waitZooms(1).size(), 1u);
+  int status;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << readFile(errfile);
+}
+
+TEST_F(MenusTest, DescendingDocumentZoomsThePageShown) {
+  std::string text = kDocument;
+  text.replace(text.find("Ascend"), 6, "Descend");
+  writeFile(doc, text);
+  startZq(kMagMenu, doc, kBlue);  // file page 2 comes first
+  Rect page_area = areaOf(win, kBlue);
+  zoom(page_area.x + 10, page_area.y + 10, page_area.x + 60, page_area.y + 60);
+  std::vector<Window> z = waitZooms(1, 10000, kBlue);
+  ASSERT_EQ(z.size(), 1u) << readFile(errfile);
+  EXPECT_TRUE(redArea(z[0]).empty());
+}
+
+// No window, and no crash, when there is nothing the zoom window could
+// show again: no document, a file changed on disk, a file gone.
+TEST_F(MenusTest, NoZoomWithoutAnExaminableDocument) {
+  startZq(kMagMenu);
+  const Rect sq = redArea(win);
+  struct timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) + 100, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, doc.c_str(), times, 0), 0);
+  zoom(sq.x - 8, sq.y - 8, sq.x + sq.w + 8, sq.y + sq.h + 8);
+  sleepMs(1000);
+  EXPECT_TRUE(topWindows("zoomPopup").empty()) << "changed file zoomed";
+  unlink(doc.c_str());
+  zoom(sq.x - 8, sq.y - 8, sq.x + sq.w + 8, sq.y + sq.h + 8);
+  sleepMs(1000);
+  EXPECT_TRUE(topWindows("zoomPopup").empty()) << "missing file zoomed";
+  int status;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0);
+  stopZq();
+
+  startZq(kMagMenu, "", 0xffffff);
+  Rect page_area = areaOf(win, kWhite);
+  ASSERT_GT(page_area.w, 20);
+  zoom(page_area.x + 10, page_area.y + 10, page_area.x + 60, page_area.y + 60);
+  sleepMs(1000);
+  EXPECT_TRUE(topWindows("zoomPopup").empty());
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << readFile(errfile);
 }
 
 TEST_F(MenusTest, MiscMenuOpensOnAClickAndItsEntriesAct) {

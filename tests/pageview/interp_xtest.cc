@@ -365,6 +365,10 @@ struct OddSizeCase {
   const char *palette;
 };
 
+void PrintTo(const OddSizeCase &c, std::ostream *os) {
+  *os << c.palette << (c.shm ? " with" : " without") << " shared memory";
+}
+
 class InterpOddSizeTest : public InterpTest, public ::testing::WithParamInterface<OddSizeCase> {
  protected:
   void TearDown() override {
@@ -483,6 +487,23 @@ TEST_F(InterpPseudoColorTest, EightBitServer) {
   expectMarks(win, 0, 1.0, kPage1Marks, 4);
   kill(ip.pid, SIGTERM);
   ip.wait();
+  // One byte a pixel: rows of an odd width are padded here too.
+  BoxPage odd{0, 0, 200, 200};
+  for (bool shm : {true, false}) {
+    if (!shm) setenv("ZQ_INTERP_NO_SHM", "1", 1);
+    Window w2 = makeWindow(odd.width(), odd.height());
+    setProperties(w2, 0, 0, 72, 72, "Color", BlackPixel(dpy, 0), WhitePixel(dpy, 0), odd);
+    Interp ip2;
+    start(ip2, std::to_string(w2), kArgs);
+    send(ip2, odd.document());
+    ASSERT_GT(waitMessage(w2, "PAGE"), 0) << (ip2.collect(), ip2.output);
+    std::string first;
+    EXPECT_EQ(countWrong(w2, odd, 0, BlackPixel(dpy, 0), WhitePixel(dpy, 0), &first), 0)
+        << (shm ? "with" : "without") << " shared memory: " << first;
+    kill(ip2.pid, SIGTERM);
+    ip2.wait();
+    unsetenv("ZQ_INTERP_NO_SHM");
+  }
   std::swap(dpy, d8);
   XCloseDisplay(d8);
   setenv("DISPLAY", server->name().c_str(), 1);

@@ -76,7 +76,9 @@ TEST_F(UpdateUserconfig, FixturesGiveTheExpectedFileAndReport) {
     bool changed = in != readFile(file);
     // The backup is the file as it was, and only made when something changed.
     ASSERT_EQ(exists(file + ".bak"), changed);
-    if (changed) EXPECT_EQ(readFile(file + ".bak"), in);
+    if (changed) {
+      EXPECT_EQ(readFile(file + ".bak"), in);
+    }
     // A second run finds nothing to do.
     CommandResult again = runCommand({tool(), file});
     EXPECT_EQ(again.status, 0);
@@ -94,9 +96,11 @@ TEST_F(UpdateUserconfig, ResultPassesTheVersionCheckAndKeepsValues) {
   EXPECT_EQ(lookup(file, "version"), versionIdentification[0]);
   EXPECT_TRUE(resource_versionIsCompatible(lookup(file, "version").c_str(), versionCompatibility));
   // What stays reads back exactly as before, continued lines included.
-  for (const char *name : {"magMenu", "filters", "printCommand", "gsSafer", "antialias",
+  for (const char *name : {"magMenu", "filters", "gsSafer", "antialias",
                            "screenSize_localhost_0_0", "watchFileFrequency"})
     EXPECT_EQ(lookup(file, name), lookup(before, name)) << name;
+  // The entry for the instance name, which zq never read, is gone.
+  EXPECT_EQ(lookup(file, "printCommand"), "lpr -Pcolour");
 }
 
 // Every setting of the program's table and every entry of the built-in
@@ -109,6 +113,7 @@ TEST_F(UpdateUserconfig, KnowsEverySettingAndEveryBuiltInEntry) {
     std::string value = !strcmp(r.resource_type, XtRBoolean) ? "False"
                         : !strcmp(r.resource_type, XtRInt)   ? "1"
                                                              : "x";
+    if (!strcmp(r.resource_name, "version")) continue;
     if (!strcmp(r.resource_type, XtRPixmap)) pixmaps.push_back(r.resource_name);
     else text += std::string("ZQ.") + r.resource_name + ": " + value + "\n";
   }
@@ -119,6 +124,7 @@ TEST_F(UpdateUserconfig, KnowsEverySettingAndEveryBuiltInEntry) {
                            "miscMenuEntries", "scales", "international", "geometry", "screenSize",
                            "screenSize_host_0_1"})
     text += std::string("ZQ.") + name + ": x\n";
+  text += "ZQ*Quarnet.palette: Grayscale\n";  // what --grayscale sets
   for (const char *const *set : {class_resources, fallback_style_1, fallback_style_2})
     for (const char *const *l = set; *l; ++l)
       if (strncmp(*l, "ZQ.version:", 11)) text += std::string(*l) + "\n";
@@ -135,7 +141,8 @@ TEST_F(UpdateUserconfig, KnowsEverySettingAndEveryBuiltInEntry) {
   for (const auto &p : pixmaps) bitmaps += "ZQ." + p + ": /usr/include/X11/bitmaps/star\n";
   writeFile(file, bitmaps);
   r = runCommand({tool(), file});
-  EXPECT_EQ(readFile(file), std::string("\nZQ.version:\t\t") + versionIdentification[0] + "\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(readFile(file), std::string("ZQ.version:\t\t") + versionIdentification[0] + "\n");
 }
 
 TEST_F(UpdateUserconfig, DefaultFileLinksAndPermissions) {

@@ -9,30 +9,19 @@
  */
 #include "support/xserver.h"
 
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "config/error.h"
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/main_xerror.h"
-#include "config/resource.h"
-#include "pageview/Quarnet.h"
+#include "support/viewer_support.h"
 #include "viewer/confirm.h"
 #include "viewer/dialog.h"
 #include "viewer/info.h"
-#include "viewer/main_window.h"
-#include "viewer/misc.h"
 #include "viewer/note.h"
 #include "viewer/popup.h"
-#include "viewer/startup.h"
 #include "viewer/viewer_docs.h"
+#include "viewer/viewer_start.h"
 #include "viewer/widgets_misc.h"
 
 ZQ_XAW_BEGIN
@@ -44,16 +33,9 @@ ZQ_XAW_END
 
 namespace {
 
-long nowMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
-int pages_drawn = 0;
-void countPages(Widget, XtPointer, XtPointer call_data) {
-  if (call_data && !strcmp(static_cast<const char *>(call_data), "Page")) ++pages_drawn;
-}
+using viewer_start::labelOf;
+using viewer_start::pages_drawn;
+using viewer_start::pump;
 
 // Button callbacks of the dialog and the confirmation, counted.
 int done_calls = 0, cancel_calls = 0;
@@ -81,69 +63,9 @@ class DialogsTest : public XServerTest {
     started = true;
     std::string home = dir + "/../dialogs-home";
     mkdir(home.c_str(), 0700);
-    setenv("HOME", home.c_str(), 1);
-    std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
-    setenv("PATH", path.c_str(), 1);
-
-    static char arg0[] = "zq";
-    static char *argv[] = {arg0, nullptr};
-    int argc = 1;
-    zq_bin = "zq";
-    main_normaliseLocale();
-    XtSetLanguageProc(nullptr, nullptr, nullptr);
-    XtToolkitInitialize();
-    app_con = XtCreateApplicationContext();
-    main_registerActions(app_con);
-    zq_display = XtOpenDisplay(app_con, nullptr, nullptr, zq_class, nullptr, 0, &argc, argv);
-    ASSERT_NE(zq_display, nullptr);
-    const char *name, *cls;
-    XtGetApplicationNameAndClass(zq_display, &name, &cls);
-    zq_name = name;
-    zq_class = cls;
-    int first_word = argc;
-    ASSERT_EQ(main_parseOptions(argc, argv, &first_word), 0);
-    zq_database = resource_buildDatabase(zq_display, zq_class, zq_name, &argc, argv);
-    main_initWidgetSetAndErrors(app_con);
-    int fixes = resource_checkGeometryResource(&zq_database, zq_class, zq_name);
-    Arg args[1];
-    XtSetArg(args[0], XtNallowShellResize, fixes ? False : True);
-    toplevel = XtAppCreateShell(nullptr, zq_class, applicationShellWidgetClass, zq_display, args, 1);
-    XtGetApplicationResources(toplevel, &app_res, main_resources, main_num_resources, nullptr, 0);
-    ASSERT_EQ(main_makeSafeWorkdir(), 0);
-    main_setGhostscriptResources(zq_database);
-    main_setCommandResources(zq_database);
-    zq_screen = XtScreen(toplevel);
-    main_setDerivedSettings(zq_database, fixes);
-    main_setResolutions(1);
-    default_xdpi = zq_real_xdpi;
-    default_ydpi = zq_real_ydpi;
-    main_createBitmaps(zq_screen);
-    main_buildMainWindow();
-    XtAddCallback(page, XtNmessageCallback, countPages, nullptr);
-    ASSERT_EQ(main_openFirstDocument(argc, argv, first_word), 0);
-    main_setupPageView();
-    main_setStartOrientationAndMedia();
-    const int start_page = main_startPage(doc);
-    main_realizeMainWindow();
-    main_createFileSelection();
-    setup_layout_quarnet();
-    main_showFirstPage(start_page);
-    main_fullscreen();
-    main_mapMainWindow();
-    pump([] { return false; }, 200);
+    viewer_start::start({}, home, viewer_start::countMainPages);
   }
 
-  bool pump(const std::function<bool()> &done, int timeout_ms = 10000) {
-    long end = nowMs() + timeout_ms;
-    while (!done()) {
-      if (nowMs() > end) return false;
-      if (XtAppPending(app_con))
-        XtAppProcessEvent(app_con, XtIMAll);
-      else
-        usleep(1000);
-    }
-    return true;
-  }
   void settle() { pump([] { return false; }, 100); }
 
   static bool poppedUp(Widget shell) {
@@ -153,16 +75,7 @@ class DialogsTest : public XServerTest {
   // A key as the server delivers it to the focused window `w`.
   void key(Widget w, KeySym keysym, unsigned state = 0) {
     ASSERT_TRUE(w && XtIsRealized(w));
-    XKeyEvent ev;
-    memset(&ev, 0, sizeof ev);
-    ev.type = KeyPress;
-    ev.display = zq_display;
-    ev.window = XtWindow(w);
-    ev.root = RootWindowOfScreen(XtScreen(w));
-    ev.time = CurrentTime;
-    ev.state = state;
-    ev.keycode = XKeysymToKeycode(zq_display, keysym);
-    ev.same_screen = True;
+    XKeyEvent ev = viewer_launch::keyEvent(zq_display, XtWindow(w), keysym, state);
     XSendEvent(zq_display, ev.window, True, KeyPressMask, reinterpret_cast<XEvent *>(&ev));
     ev.type = KeyRelease;
     XSendEvent(zq_display, ev.window, True, KeyReleaseMask, reinterpret_cast<XEvent *>(&ev));
@@ -177,25 +90,10 @@ class DialogsTest : public XServerTest {
   }
 
   void deleteWindow(Widget shell) {
-    XClientMessageEvent ev;
-    memset(&ev, 0, sizeof ev);
-    ev.type = ClientMessage;
-    ev.display = zq_display;
-    ev.window = XtWindow(shell);
-    ev.message_type = XInternAtom(zq_display, "WM_PROTOCOLS", False);
-    ev.format = 32;
-    ev.data.l[0] = static_cast<long>(wm_delete_window);
-    ev.data.l[1] = CurrentTime;
-    XSendEvent(zq_display, ev.window, False, NoEventMask, reinterpret_cast<XEvent *>(&ev));
-    XFlush(zq_display);
+    viewer_support::sendDeleteWindow(zq_display, XtWindow(shell));
     settle();
   }
 
-  static std::string labelOf(Widget w) {
-    String s = nullptr;
-    XtVaGetValues(w, XtNlabel, &s, nullptr);
-    return s ? s : "";
-  }
   static Widget dialogField() { return XtNameToWidget(dialogpopup, "*dialog_text"); }
   static std::string infoText() {
     if (!infopopup) return "";

@@ -10,8 +10,6 @@
  */
 #include "support/xserver.h"
 
-#include <X11/Xutil.h>
-#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,45 +23,18 @@
 #include <thread>
 #include <vector>
 
+#include "support/viewer_support.h"
 #include "viewer/viewer_docs.h"
 
 namespace {
 
-long nowMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
-void sleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+using viewer_support::listDir;
+using viewer_support::nowMs;
+using viewer_support::sleepMs;
 
 // A DSC document whose page j has the colour of file page j + offset.
 std::string makeDoc(int pages, int offset) {
-  std::string s = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 200 200\n";
-  char buf[256];
-  snprintf(buf, sizeof buf, "%%%%Pages: %d\n", pages);
-  s += buf;
-  s += "%%EndComments\n%%BeginProlog\n/fillpage { setrgbcolor 0 0 200 200 rectfill } bind def\n"
-       "%%EndProlog\n%%BeginSetup\n%%EndSetup\n";
-  for (int j = 0; j < pages; ++j) {
-    int r, g, b;
-    viewer_docs::pageColour(j + offset, &r, &g, &b);
-    snprintf(buf, sizeof buf, "%%%%Page: %d %d\n%.6f %.6f %.6f fillpage\nshowpage\n", j + 1, j + 1,
-             r / 255.0, g / 255.0, b / 255.0);
-    s += buf;
-  }
-  s += "%%Trailer\n%%EOF\n";
-  return s;
-}
-
-std::vector<std::string> listDir(const std::string &path) {
-  std::vector<std::string> names;
-  if (DIR *d = opendir(path.c_str())) {
-    while (dirent *e = readdir(d))
-      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
-    closedir(d);
-  }
-  return names;
+  return viewer_docs::makeDocument(pages, false, 200, "", offset);
 }
 
 // Watches the command lines of every process for any of `secrets` while
@@ -136,122 +107,43 @@ class FilesTest : public XServerTest {
     writeFile(ad, "ZQ*Quarnet.background: white\n"
                   "ZQ.scratchDir: " + scratch + "/\n"
                   "ZQ.watchFileFrequency: 500\n");
-    std::vector<std::string> argv = {zqBinary(), "--ad=" + ad};
+    std::vector<std::string> argv = {"--ad=" + ad};
     argv.insert(argv.end(), args.begin(), args.end());
-    pid = fork();
-    if (pid == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      FILE *e = freopen(errfile.c_str(), "w", stderr);
-      (void)e;
-      if (!input.empty()) {
-        FILE *i = freopen(input.c_str(), "r", stdin);
-        (void)i;
-      }
-      std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
-      setenv("PATH", path.c_str(), 1);
-      setenv("HOME", home.c_str(), 1);
-      std::vector<char *> v;
-      for (auto &a : argv) v.push_back(const_cast<char *>(a.c_str()));
-      v.push_back(nullptr);
-      execv(v[0], v.data());
-      _exit(127);
-    }
+    pid = viewer_support::spawnZq(argv, errfile, home, dir, input);
     ASSERT_GT(pid, 0);
-    long end = nowMs() + 15000;
-    while (nowMs() < end && !(win = findTop("zq"))) sleepMs(50);
+    viewer_support::waitFor([&] { return (win = findTop("zq")) != 0; }, 15000, 50);
     ASSERT_NE(win, 0u) << "no zq window; stderr: " << readFile(errfile);
   }
 
   // Ends zq with SIGTERM; returns its exit status (-1 when killed).
   int stopZq() {
-    int result = -1;
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      long end = nowMs() + 5000;
-      int status = 0;
-      pid_t r;
-      while ((r = waitpid(pid, &status, WNOHANG)) == 0) {
-        if (nowMs() > end) {
-          kill(pid, SIGKILL);
-          waitpid(pid, &status, 0);
-          break;
-        }
-        sleepMs(20);
-      }
-      if (r == pid && WIFEXITED(status)) result = WEXITSTATUS(status);
-    }
+    int result = viewer_support::endProcess(pid, 5000);
     pid = -1;
     win = 0;
     return result;
   }
 
   // A mapped top-level window whose instance name is `name`.
-  Window findTop(const char *name) {
-    Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
-    unsigned n = 0;
-    Window found = 0;
-    if (!XQueryTree(dpy, root, &root, &parent, &children, &n)) return 0;
-    for (unsigned i = 0; i < n && !found; ++i) {
-      XClassHint hint;
-      if (XGetClassHint(dpy, children[i], &hint)) {
-        XWindowAttributes a;
-        if (hint.res_class && !strcmp(hint.res_class, "ZQ") && hint.res_name &&
-            !strcmp(hint.res_name, name) && XGetWindowAttributes(dpy, children[i], &a) &&
-            a.map_state == IsViewable)
-          found = children[i];
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-      }
-    }
-    if (children) XFree(children);
-    return found;
-  }
+  Window findTop(const char *name) { return viewer_support::zqWindowNamed(dpy, name); }
 
   Window waitTop(const char *name, int timeout_ms = 10000) {
-    long end = nowMs() + timeout_ms;
     Window w = 0;
-    while (nowMs() < end && !(w = findTop(name))) sleepMs(40);
+    viewer_support::waitFor([&] { return (w = findTop(name)) != 0; }, timeout_ms);
     return w;
   }
 
-  int shownPage() {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy, win, &a)) return -1;
-    XImage *img = XGetImage(dpy, win, 0, 0, static_cast<unsigned>(a.width),
-                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (!img) return -1;
-    int p = viewer_docs::pageOfImage(img);
-    XDestroyImage(img);
-    return p;
-  }
+  int shownPage() { return viewer_docs::shownPage(dpy, win); }
 
   int waitPage(int want, int timeout_ms = 10000) {
-    long end = nowMs() + timeout_ms;
-    int p = -1;
-    while (nowMs() < end) {
-      p = shownPage();
-      if (p == want) return p;
-      sleepMs(40);
-    }
-    return p;
+    return viewer_support::waitPage(dpy, win, want, timeout_ms);
   }
 
   // The page shown after `ms` of quiet: nothing may change meanwhile.
   bool staysAt(int want, int ms) {
-    long end = nowMs() + ms;
-    while (nowMs() < end) {
-      if (shownPage() != want) return false;
-      sleepMs(40);
-    }
-    return true;
+    return !viewer_support::waitFor([&] { return shownPage() != want; }, ms);
   }
 
-  void xdotool(const std::vector<std::string> &args) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    CommandResult r = runCommand(argv);
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
+  void xdotool(const std::vector<std::string> &args) { viewer_support::xdotool(args); }
 
   // A window manager keeps a transient dialog above the main window and
   // the info window; without one the test does.
@@ -263,11 +155,7 @@ class FilesTest : public XServerTest {
   void pointerInto(Window w) {
     XWindowAttributes a;
     ASSERT_TRUE(XGetWindowAttributes(dpy, w, &a));
-    int rx, ry;
-    Window child;
-    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), a.width / 2, a.height / 2, &rx, &ry,
-                          &child);
-    xdotool({"mousemove", std::to_string(rx), std::to_string(ry)});
+    viewer_support::pointerAt(dpy, w, a.width / 2, a.height / 2);
   }
 
   void key(const std::string &k) { xdotool({"key", k}); }

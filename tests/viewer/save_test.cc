@@ -6,7 +6,6 @@
  */
 #include "support/xserver.h"
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "config/file.h"
+#include "support/viewer_support.h"
 #include "viewer/save.h"
 #include "viewer/save_job.h"
 
@@ -30,20 +30,8 @@ std::string take(char *s) {
   return r;
 }
 
-bool exists(const std::string &path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
-std::vector<std::string> listDir(const std::string &dir) {
-  std::vector<std::string> names;
-  if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d))
-      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
-    closedir(d);
-  }
-  return names;
-}
+using viewer_support::exists;
+using viewer_support::listDir;
 
 std::string document(int pages) {
   std::string s = "%!PS-Adobe-3.0\n%%Pages: " + std::to_string(pages) + "\n%%EndComments\n";

@@ -10,8 +10,6 @@
  */
 #include "support/xserver.h"
 
-#include <X11/Xutil.h>
-#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,22 +24,15 @@
 
 #include "document/doc_misc.h"
 #include "document/ps.h"
+#include "support/viewer_support.h"
 #include "viewer/viewer_docs.h"
 
 namespace {
 
-long nowMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
-void sleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
-
-bool exists(const std::string &path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
+using viewer_support::exists;
+using viewer_support::listDir;
+using viewer_support::nowMs;
+using viewer_support::sleepMs;
 
 // A DSC document whose page j (from 0) shows "Page<j+1>" and is labelled
 // "L<j+1>", so that both the labels and the text can be checked.
@@ -93,16 +84,6 @@ std::string pageLabels(const std::string &file) {
   return out;
 }
 
-std::vector<std::string> listDir(const std::string &dir) {
-  std::vector<std::string> names;
-  if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d))
-      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
-    closedir(d);
-  }
-  return names;
-}
-
 // A name that a shell would take apart or run if it were not quoted.
 const char kHostile[] = "we'ird \"name\" $(touch SENTINEL) `touch SENTINEL`\nx.ps";
 
@@ -145,26 +126,12 @@ class SaveTest : public XServerTest {
                   "ZQ.defaultSaveDir: " + out + "\n"
                   "ZQ.scratchDir: " + scratch + "\n"
                   "ZQ.confirmPrint: False\n" + ad_lines);
-    std::vector<std::string> argv = {zqBinary(), "--ad=" + ad};
+    std::vector<std::string> argv = {"--ad=" + ad};
     argv.insert(argv.end(), extra_args.begin(), extra_args.end());
     argv.push_back(file);
-    pid = fork();
-    if (pid == 0) {
-      FILE *e = freopen(errfile.c_str(), "w", stderr);
-      (void)e;
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
-      setenv("PATH", path.c_str(), 1);
-      setenv("HOME", home.c_str(), 1);
-      std::vector<char *> v;
-      for (auto &a : argv) v.push_back(const_cast<char *>(a.c_str()));
-      v.push_back(nullptr);
-      execv(v[0], v.data());
-      _exit(127);
-    }
+    pid = viewer_support::spawnZq(argv, errfile, home, dir);
     ASSERT_GT(pid, 0);
-    long end = nowMs() + 15000;
-    while (nowMs() < end && !(win = findWindow("ZQ", nullptr))) sleepMs(50);
+    viewer_support::waitFor([&] { return (win = findWindow(nullptr)) != 0; }, 15000, 50);
     ASSERT_NE(win, 0u) << "no zq window; stderr: " << readFile(errfile);
     ASSERT_EQ(waitPage(0), 0) << readFile(errfile);
     pointerOnWindow(win);
@@ -190,110 +157,46 @@ class SaveTest : public XServerTest {
   }
 
   void stopZq() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      long end = nowMs() + 3000;
-      int status;
-      while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (nowMs() > end) {
-          kill(pid, SIGKILL);
-          waitpid(pid, &status, 0);
-          break;
-        }
-        sleepMs(20);
-      }
-    }
+    viewer_support::endProcess(pid, 3000);
     pid = -1;
     win = 0;
   }
 
   // A mapped top-level window of class "ZQ" (the main window when `name`
   // is NULL, else the popup shell of that name).
-  Window findWindow(const char *cls, const char *name) {
-    Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
-    unsigned n = 0;
-    Window found = 0;
-    if (!XQueryTree(dpy, root, &root, &parent, &children, &n)) return 0;
-    for (unsigned i = 0; i < n && !found; ++i) {
-      XClassHint hint;
-      if (XGetClassHint(dpy, children[i], &hint)) {
-        XWindowAttributes a;
-        bool match = hint.res_class && !strcmp(hint.res_class, cls) && hint.res_name &&
-                     (name ? !strcmp(hint.res_name, name) : strstr(hint.res_name, "Popup") == nullptr);
-        if (match && XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable)
-          found = children[i];
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-      }
-    }
-    if (children) XFree(children);
-    return found;
+  Window findWindow(const char *name) {
+    if (name) return viewer_support::zqWindowNamed(dpy, name);
+    return viewer_support::zqWindow(dpy, [](const char *n, const XWindowAttributes &) {
+      return n && strstr(n, "Popup") == nullptr;
+    });
   }
 
   Window waitWindow(const char *name, int timeout_ms = 8000) {
-    long end = nowMs() + timeout_ms;
     Window w = 0;
-    while (nowMs() < end && !(w = findWindow("ZQ", name))) sleepMs(40);
+    viewer_support::waitFor([&] { return (w = findWindow(name)) != 0; }, timeout_ms);
     return w;
   }
 
   bool waitGone(const char *name, int timeout_ms = 8000) {
-    long end = nowMs() + timeout_ms;
-    while (nowMs() < end) {
-      if (!findWindow("ZQ", name)) return true;
-      sleepMs(40);
-    }
-    return false;
+    return viewer_support::waitFor([&] { return !findWindow(name); }, timeout_ms);
   }
 
   bool waitFile(const std::string &path, int timeout_ms = 15000) {
-    long end = nowMs() + timeout_ms;
-    while (nowMs() < end) {
-      if (exists(path)) return true;
-      sleepMs(50);
-    }
-    return false;
-  }
-
-  int shownPage() {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy, win, &a)) return -1;
-    XImage *img = XGetImage(dpy, win, 0, 0, static_cast<unsigned>(a.width),
-                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (!img) return -1;
-    int p = viewer_docs::pageOfImage(img);
-    XDestroyImage(img);
-    return p;
+    return viewer_support::waitFor([&] { return exists(path); }, timeout_ms, 50);
   }
 
   int waitPage(int want, int timeout_ms = 10000) {
-    long end = nowMs() + timeout_ms;
-    int p = -1;
-    while (nowMs() < end) {
-      p = shownPage();
-      if (p == want) return p;
-      sleepMs(40);
-    }
-    return p;
+    return viewer_support::waitPage(dpy, win, want, timeout_ms);
   }
 
-  void xdotool(const std::vector<std::string> &args) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    CommandResult r = runCommand(argv);
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
+  void xdotool(const std::vector<std::string> &args) { viewer_support::xdotool(args); }
 
   // The pointer into the middle of `w`: without a window manager the
   // keyboard follows it.
   void pointerOnWindow(Window w) {
     XWindowAttributes a;
     XGetWindowAttributes(dpy, w, &a);
-    int rx, ry;
-    Window child;
-    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), a.width / 2, a.height / 3, &rx, &ry,
-                          &child);
-    xdotool({"mousemove", std::to_string(rx), std::to_string(ry)});
+    viewer_support::pointerAt(dpy, w, a.width / 2, a.height / 3);
     sleepMs(100);
   }
 
@@ -360,7 +263,7 @@ TEST_F(SaveTest, SaveDocumentIsByteIdenticalAndAnExistingFileIsReplacedOnlyWhenC
   EXPECT_EQ(readFile(out + "doc.ps"), "old");
 
   // Tab makes "Replace" the button Return presses.
-  Window fs = findWindow("ZQ", "fileSelPopup");
+  Window fs = findWindow("fileSelPopup");
   ASSERT_NE(fs, 0u);
   pointerOnWindow(fs);
   key("Return");
@@ -382,9 +285,9 @@ TEST_F(SaveTest, SavingOntoTheOpenFileIsRefused) {
   ASSERT_NE(openPopup("S", "fileSelPopup"), 0u);
   key("Return");
   EXPECT_NE(waitWindow("notePopup"), 0u) << "the refusal is shown";
-  EXPECT_EQ(findWindow("ZQ", "confirmPopup"), 0u) << "no offer to replace it";
+  EXPECT_EQ(findWindow("confirmPopup"), 0u) << "no offer to replace it";
   EXPECT_EQ(readFile(file), text);
-  EXPECT_NE(findWindow("ZQ", "fileSelPopup"), 0u) << "the dialog stays for another name";
+  EXPECT_NE(findWindow("fileSelPopup"), 0u) << "the dialog stays for another name";
 }
 
 TEST_F(SaveTest, SaveMarkedPagesOfAHostileNameGivesThosePages) {
@@ -415,7 +318,7 @@ TEST_F(SaveTest, SaveMarkedWithoutMarksLeftSavesNothingAndSaysSo) {
   key("Next");
   ASSERT_EQ(waitPage(1), 1);
   key("N");
-  Window fs = findWindow("ZQ", "fileSelPopup");
+  Window fs = findWindow("fileSelPopup");
   ASSERT_NE(fs, 0u);
   pointerOnWindow(fs);
   key("Return");

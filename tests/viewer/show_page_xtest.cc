@@ -14,8 +14,6 @@
 #include "support/xserver.h"
 
 #include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
 #include <utime.h>
 
 #include <cstring>
@@ -23,36 +21,17 @@
 #include <string>
 #include <vector>
 
-#include "config/error.h"
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/main_xerror.h"
-#include "config/resource.h"
 #include "pageview/QuarnetP.h"
 #include "viewer/actions.h"
 #include "viewer/callbacks.h"
-#include "viewer/main_window.h"
-#include "viewer/misc.h"
-#include "viewer/startup.h"
 #include "viewer/viewer_docs.h"
+#include "viewer/viewer_start.h"
 #include "widgets/Clip.h"
 #include "widgets/Vlist.h"
 
 namespace {
 
-long nowMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
-int pages_drawn = 0;  // "Page" reports of the main page widget
-
-void countPages(Widget, XtPointer, XtPointer call_data) {
-  if (call_data && !strcmp(static_cast<const char *>(call_data), "Page")) ++pages_drawn;
-}
-
-std::string started_with;  // the options of this process's start, "" before
+using viewer_start::pump;
 
 class ShowPageTest : public XServerTest {
  protected:
@@ -68,92 +47,12 @@ class ShowPageTest : public XServerTest {
   // Starts the viewer as main() does (without a document) with `options`;
   // false when this process already started it otherwise.
   bool start(const std::vector<std::string> &options) {
-    std::string key;
-    for (auto &o : options) key += o + " ";
-    key += "|";
-    if (!started_with.empty()) return started_with == key;
-    started_with = key;
-
-    std::string home = dir + "/home";
-    mkdir(home.c_str(), 0700);
-    setenv("HOME", home.c_str(), 1);
-    std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
-    setenv("PATH", path.c_str(), 1);
-
-    static std::vector<std::string> words;
-    words = {"zq"};
-    words.insert(words.end(), options.begin(), options.end());
-    static std::vector<char *> argv;
-    for (auto &w : words) argv.push_back(const_cast<char *>(w.c_str()));
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(words.size());
-
-    zq_bin = "zq";
-    main_normaliseLocale();
-    XtSetLanguageProc(nullptr, nullptr, nullptr);
-    XtToolkitInitialize();
-    app_con = XtCreateApplicationContext();
-    main_registerActions(app_con);
-    zq_display = XtOpenDisplay(app_con, nullptr, nullptr, zq_class, nullptr, 0, &argc, argv.data());
-    EXPECT_NE(zq_display, nullptr);
-    const char *name, *cls;
-    XtGetApplicationNameAndClass(zq_display, &name, &cls);
-    zq_name = name;
-    zq_class = cls;
-    int first_word = argc;
-    EXPECT_EQ(main_parseOptions(argc, argv.data(), &first_word), 0);
-    zq_database = resource_buildDatabase(zq_display, zq_class, zq_name, &argc, argv.data());
-    main_initWidgetSetAndErrors(app_con);
-    int fixes = resource_checkGeometryResource(&zq_database, zq_class, zq_name);
-    Arg args[1];
-    XtSetArg(args[0], XtNallowShellResize, fixes ? False : True);
-    toplevel = XtAppCreateShell(nullptr, zq_class, applicationShellWidgetClass, zq_display, args, 1);
-    XtGetApplicationResources(toplevel, &app_res, main_resources, main_num_resources, nullptr, 0);
-    EXPECT_EQ(main_makeSafeWorkdir(), 0);
-    main_setGhostscriptResources(zq_database);
-    main_setCommandResources(zq_database);
-    zq_screen = XtScreen(toplevel);
-    main_setDerivedSettings(zq_database, fixes);
-    main_setResolutions(1);
-    default_xdpi = zq_real_xdpi;
-    default_ydpi = zq_real_ydpi;
-    main_createBitmaps(zq_screen);
-
-    main_buildMainWindow();
-    XtAddCallback(page, XtNmessageCallback, countPages, nullptr);
-    EXPECT_EQ(main_openFirstDocument(argc, argv.data(), first_word), 0);
-    main_setupPageView();
-    main_setStartOrientationAndMedia();
-    const int start_page = main_startPage(doc);
-    main_realizeMainWindow();
-    main_createFileSelection();
-    setup_layout_quarnet();
-    main_showFirstPage(start_page);
-    main_fullscreen();
-    main_mapMainWindow();
-    pump([] { return false; }, 200);
-    return true;
-  }
-
-  // Runs the main loop until `done` or the timeout; returns `done`.
-  bool pump(const std::function<bool()> &done, int timeout_ms = 10000) {
-    long end = nowMs() + timeout_ms;
-    while (!done()) {
-      if (nowMs() > end) return false;
-      if (XtAppPending(app_con))
-        XtAppProcessEvent(app_con, XtIMAll);
-      else
-        usleep(1000);
-    }
-    return true;
+    return viewer_start::startOnce(options, dir + "/home", viewer_start::countMainPages);
   }
 
   // Opens a document through the open path and waits for its first page.
   void open(const std::string &file) {
-    int before = pages_drawn;
-    show_page(SHOW_NEW_FILE, const_cast<char *>(file.c_str()));
-    ASSERT_TRUE(pump([&] { return pages_drawn > before && !QuarnetIsBusy(page); }))
-        << "no page drawn for " << file;
+    ASSERT_TRUE(viewer_start::openDocument(file)) << "no page drawn for " << file;
   }
 
   void waitIdle() {

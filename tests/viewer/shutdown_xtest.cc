@@ -22,6 +22,7 @@
 
 #include "config/process.h"
 #include "menus/zoom.h"
+#include "support/viewer_support.h"
 #include "viewer/confirm.h"
 #include "viewer/shutdown.h"
 #include "viewer/viewer_docs.h"
@@ -33,10 +34,11 @@ ZQ_XAW_END
 
 namespace {
 
+using viewer_start::labelOf;
 using viewer_start::nowMs;
 using viewer_start::pump;
 
-void sleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+using viewer_support::sleepMs;
 
 struct Proc {
   pid_t pid = 0, ppid = 0;
@@ -82,16 +84,6 @@ bool alive(pid_t pid) {
   for (const Proc &p : processes())
     if (p.pid == pid) return p.state != 'Z';
   return false;
-}
-
-std::vector<std::string> entriesOf(const std::string &dir) {
-  std::vector<std::string> names;
-  if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d))
-      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
-    closedir(d);
-  }
-  return names;
 }
 
 std::string joined(const std::vector<std::string> &v) {
@@ -144,21 +136,9 @@ class ShutdownTest : public XServerTest {
     errfile = dir + "/zq.err";
     std::string ad = dir + "/test.ad";
     writeFile(ad, "ZQ.scratchDir: " + scratch + "/\n" + resources);
-    std::vector<std::string> argv = {zqBinary(), "--ad=" + ad};
+    std::vector<std::string> argv = {"--ad=" + ad};
     argv.insert(argv.end(), args.begin(), args.end());
-    pid = fork();
-    if (pid == 0) {
-      FILE *e = freopen(errfile.c_str(), "w", stderr);
-      (void)e;
-      std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
-      setenv("PATH", path.c_str(), 1);
-      setenv("HOME", home.c_str(), 1);
-      std::vector<char *> v;
-      for (auto &a : argv) v.push_back(const_cast<char *>(a.c_str()));
-      v.push_back(nullptr);
-      execv(v[0], v.data());
-      _exit(127);
-    }
+    pid = viewer_support::spawnZq(argv, errfile, home);
     ASSERT_GT(pid, 0);
     started.push_back(pid);
     long end = nowMs() + 15000;
@@ -169,25 +149,9 @@ class ShutdownTest : public XServerTest {
 
   // The viewable top-level windows of class ZQ, oldest first.
   std::vector<Window> windows() {
-    std::vector<Window> found;
-    Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(dpy, root, &root, &parent, &children, &n)) return found;
-    for (unsigned i = 0; i < n; ++i) {
-      XClassHint hint;
-      if (XGetClassHint(dpy, children[i], &hint)) {
-        XWindowAttributes a;
-        if (hint.res_class && !strcmp(hint.res_class, "ZQ") && hint.res_name &&
-            strcmp(hint.res_name, "confirmPopup") &&
-            XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable &&
-            a.width > 150)
-          found.push_back(children[i]);
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-      }
-    }
-    if (children) XFree(children);
-    return found;
+    return viewer_support::zqWindows(dpy, [](const char *name, const XWindowAttributes &a) {
+      return name && strcmp(name, "confirmPopup") && a.width > 150;
+    });
   }
 
   // The mapped window whose WM_NAME is `title`, or 0.
@@ -210,43 +174,13 @@ class ShutdownTest : public XServerTest {
     return found;
   }
 
-  int shownPage(Window w) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy, w, &a)) return -1;
-    XImage *img = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(a.width),
-                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (!img) return -1;
-    int p = viewer_docs::pageOfImage(img);
-    XDestroyImage(img);
-    return p;
-  }
+  int shownPage(Window w) { return viewer_docs::shownPage(dpy, w); }
 
-  void xdotool(const std::vector<std::string> &args) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    CommandResult r = runCommand(argv);
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
+  void xdotool(const std::vector<std::string> &args) { viewer_support::xdotool(args); }
 
-  void pointerInto(Window w) {
-    int rx, ry;
-    Window child;
-    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 30, 30, &rx, &ry, &child);
-    xdotool({"mousemove", std::to_string(rx), std::to_string(ry)});
-  }
+  void pointerInto(Window w) { viewer_support::pointerAt(dpy, w, 30, 30); }
 
-  void sendDeleteWindow(Window w) {
-    XEvent ev;
-    memset(&ev, 0, sizeof ev);
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = w;
-    ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, w, False, NoEventMask, &ev);
-    XFlush(dpy);
-  }
+  void sendDeleteWindow(Window w) { viewer_support::sendDeleteWindow(dpy, w); }
 
   std::string gzippedDocument(int pages) {
     std::string file = dir + "/doc.ps";
@@ -259,7 +193,7 @@ class ShutdownTest : public XServerTest {
   // After the end of a viewer: nothing of it in the scratch directory,
   // none of `children` left running.
   void expectNothingLeft(const std::vector<Proc> &children, const char *what) {
-    EXPECT_EQ(joined(entriesOf(scratch)), "") << what;
+    EXPECT_EQ(joined(viewer_support::listDir(scratch)), "") << what;
     for (const Proc &c : children) EXPECT_FALSE(alive(c.pid)) << what << ": " << joined(c.argv);
   }
 
@@ -292,7 +226,7 @@ TEST_F(ShutdownTest, EveryWayOutCleansUpAndExitsZero) {
     if (HasFatalFailure()) return;
     // The uncompressed copy and the safe working directory are there while
     // it runs, and so is the interpreter.
-    std::string during = joined(entriesOf(scratch));
+    std::string during = joined(viewer_support::listDir(scratch));
     EXPECT_NE(during.find("zq-safe-workdir-"), std::string::npos) << during;
     EXPECT_NE(during.find("zq_"), std::string::npos) << during;
     std::vector<Proc> children = childrenOf(pid);
@@ -478,7 +412,7 @@ TEST_F(ShutdownTest, QuitWithZoomWindowsOpenEndsOnceWithZero) {
   std::getline(lines, line);
   EXPECT_EQ(line, "after close: 3 running");
   while (std::getline(lines, line)) EXPECT_FALSE(alive(atoi(line.c_str()))) << "child " << line;
-  EXPECT_EQ(joined(entriesOf(scratch)), "");
+  EXPECT_EQ(joined(viewer_support::listDir(scratch)), "");
 }
 
 TEST_F(ShutdownTest, XErrorShutsDownInOrderAndIsReported) {
@@ -496,7 +430,7 @@ TEST_F(ShutdownTest, XErrorShutsDownInOrderAndIsReported) {
   // after the cleanup.
   EXPECT_EQ(waitExit(child, 20000), 1) << readFile(err);
   EXPECT_NE(readFile(err).find("BadWindow"), std::string::npos) << readFile(err);
-  EXPECT_EQ(joined(entriesOf(scratch)), "");
+  EXPECT_EQ(joined(viewer_support::listDir(scratch)), "");
 }
 
 /*----------------------------------------------------------------------
@@ -504,14 +438,6 @@ TEST_F(ShutdownTest, XErrorShutsDownInOrderAndIsReported) {
  */
 
 bool in_process_started = false;
-
-std::string labelOf(Widget parent, const char *name) {
-  Widget w = parent ? XtNameToWidget(parent, name) : nullptr;
-  if (!w) return "<missing>";
-  String label = nullptr;
-  XtVaGetValues(w, XtNlabel, &label, nullptr);
-  return label ? label : "";
-}
 
 void jobEnded(XtPointer data, int type) { *static_cast<int *>(data) = type; }
 

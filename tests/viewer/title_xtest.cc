@@ -13,6 +13,7 @@
 #include <clocale>
 
 #include "config/resource.h"
+#include "support/viewer_support.h"
 #include "config/version.h"
 #include "viewer/title.h"
 #include "viewer/versionp.h"
@@ -24,6 +25,7 @@ ZQ_XAW_END
 
 namespace {
 
+using viewer_start::labelOf;
 using viewer_start::pump;
 
 const char kTitle[] = "Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x93 \xc3\xb1";  // "Grüße – ñ"
@@ -172,14 +174,6 @@ TEST(TitleConversion, CutsAtTheBufferAndAtBadCharacters) {
  * The version panel
  */
 
-std::string labelOf(Widget shell, const char *name) {
-  Widget w = XtNameToWidget(shell, name);
-  if (!w) return "<missing>";
-  String label = nullptr;
-  XtVaGetValues(w, XtNlabel, &label, nullptr);
-  return label ? label : "";
-}
-
 TEST_F(TitleTest, VersionPanel) {
   if (!start({})) GTEST_SKIP() << "viewer already started in this process";
 
@@ -217,16 +211,7 @@ TEST_F(TitleTest, VersionPanel) {
 
   // The window manager's close request dismisses it like the button.
   pump([] { return false; }, 200);
-  XEvent ev;
-  memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = XtWindow(versionpopup);
-  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy, ev.xclient.window, False, NoEventMask, &ev);
-  XFlush(dpy);
+  viewer_support::sendDeleteWindow(dpy, XtWindow(versionpopup));
   EXPECT_TRUE(pump([] { return versionpopup == nullptr; }, 3000));
   EXPECT_FALSE(version_up);
 }

@@ -21,13 +21,8 @@ ZQ_XAW_END
 
 namespace {
 
+using viewer_start::pages_drawn;
 using viewer_start::pump;
-
-int pages_drawn = 0;
-
-void countPages(Widget, XtPointer, XtPointer call_data) {
-  if (call_data && !strcmp(static_cast<const char *>(call_data), "Page")) ++pages_drawn;
-}
 
 bool started = false;
 
@@ -54,7 +49,7 @@ class TogglesTest : public XServerTest {
     if (started) return false;
     started = true;
     if (!viewer_start::start(options, home)) return false;
-    XtAddCallback(page, XtNmessageCallback, countPages, nullptr);
+    viewer_start::countMainPages();
     return true;
   }
 
@@ -171,10 +166,7 @@ TEST_F(TogglesTest, ResizingKeyTwiceReturnsAndRelabels) {
   if (!start({"--resize", file})) GTEST_SKIP() << "viewer already started";
   ASSERT_TRUE(viewer_start::waitDrawn());
   auto label = []() -> std::string {
-    if (!show_autoResize || !w_autoResize) return "";
-    String s = nullptr;
-    XtVaGetValues(w_autoResize, XtNlabel, &s, nullptr);
-    return s ? s : "";
+    return show_autoResize && w_autoResize ? viewer_start::labelOf(w_autoResize) : "";
   };
   ASSERT_TRUE(app_res.auto_resize);
   EXPECT_TRUE(marked(sizeEntry));

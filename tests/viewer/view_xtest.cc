@@ -11,29 +11,18 @@
  */
 #include "support/xserver.h"
 
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "config/error.h"
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/main_xerror.h"
-#include "config/resource.h"
 #include "document/doc_misc.h"
-#include "pageview/Quarnet.h"
-#include "viewer/main_window.h"
-#include "viewer/misc.h"
+#include "support/viewer_support.h"
 #include "viewer/misc_setup.h"
 #include "viewer/panning.h"
 #include "viewer/scale_orient.h"
-#include "viewer/startup.h"
+#include "viewer/viewer_start.h"
 #include "widgets/Clip.h"
 #include "widgets/xaw.h"
 
@@ -43,19 +32,8 @@ ZQ_XAW_END
 
 namespace {
 
-long nowMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
-int pages_drawn = 0;
-
-void countPages(Widget, XtPointer, XtPointer call_data) {
-  if (call_data && !strcmp(static_cast<const char *>(call_data), "Page")) ++pages_drawn;
-}
-
-std::string started_with;
+using viewer_start::labelOf;
+using viewer_start::nowMs;
 
 // A document of white `size` x `size` point pages with a red square of
 // 40 points at the PostScript origin; `orientations` gives each page's
@@ -93,12 +71,6 @@ int scaleIndex(const char *name) {
   return -1;
 }
 
-std::string label(Widget w) {
-  String l = nullptr;
-  XtVaGetValues(w, XtNlabel, &l, nullptr);
-  return l ? l : "";
-}
-
 Pixmap mark(Widget w) {
   Pixmap p = None;
   XtVaGetValues(w, XtNleftBitmap, &p, nullptr);
@@ -122,84 +94,17 @@ class ViewTest : public XServerTest {
     XServerTest::TearDown();
   }
 
+  // Starts the viewer with `options`, counting the main window's pages;
+  // false when this process already started it otherwise.
   bool start(const std::vector<std::string> &options) {
-    std::string key;
-    for (auto &o : options) key += o + " ";
-    key += "|";
-    if (!started_with.empty()) return started_with == key;
-    started_with = key;
-
-    std::string home = dir + "/home";
-    mkdir(home.c_str(), 0700);
-    setenv("HOME", home.c_str(), 1);
-    std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
-    setenv("PATH", path.c_str(), 1);
-
-    static std::vector<std::string> words;
-    words = {"zq"};
-    words.insert(words.end(), options.begin(), options.end());
-    static std::vector<char *> argv;
-    for (auto &w : words) argv.push_back(const_cast<char *>(w.c_str()));
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(words.size());
-
-    zq_bin = "zq";
-    main_normaliseLocale();
-    XtSetLanguageProc(nullptr, nullptr, nullptr);
-    XtToolkitInitialize();
-    app_con = XtCreateApplicationContext();
-    main_registerActions(app_con);
-    zq_display = XtOpenDisplay(app_con, nullptr, nullptr, zq_class, nullptr, 0, &argc, argv.data());
-    EXPECT_NE(zq_display, nullptr);
-    const char *name, *cls;
-    XtGetApplicationNameAndClass(zq_display, &name, &cls);
-    zq_name = name;
-    zq_class = cls;
-    int first_word = argc;
-    EXPECT_EQ(main_parseOptions(argc, argv.data(), &first_word), 0);
-    zq_database = resource_buildDatabase(zq_display, zq_class, zq_name, &argc, argv.data());
-    main_initWidgetSetAndErrors(app_con);
-    int fixes = resource_checkGeometryResource(&zq_database, zq_class, zq_name);
-    Arg args[1];
-    XtSetArg(args[0], XtNallowShellResize, fixes ? False : True);
-    toplevel = XtAppCreateShell(nullptr, zq_class, applicationShellWidgetClass, zq_display, args, 1);
-    XtGetApplicationResources(toplevel, &app_res, main_resources, main_num_resources, nullptr, 0);
-    EXPECT_EQ(main_makeSafeWorkdir(), 0);
-    main_setGhostscriptResources(zq_database);
-    main_setCommandResources(zq_database);
-    zq_screen = XtScreen(toplevel);
-    main_setDerivedSettings(zq_database, fixes);
-    main_setResolutions(1);
-    default_xdpi = zq_real_xdpi;
-    default_ydpi = zq_real_ydpi;
-    main_createBitmaps(zq_screen);
-
-    main_buildMainWindow();
-    XtAddCallback(page, XtNmessageCallback, countPages, nullptr);
-    EXPECT_EQ(main_openFirstDocument(argc, argv.data(), first_word), 0);
-    main_setupPageView();
-    main_setStartOrientationAndMedia();
-    const int start_page = main_startPage(doc);
-    main_realizeMainWindow();
-    main_createFileSelection();
-    setup_layout_quarnet();
-    main_showFirstPage(start_page);
-    main_fullscreen();
-    main_mapMainWindow();
-    pump([] { return false; }, 300);
+    if (!viewer_start::startOnce(options, dir + "/home", viewer_start::countMainPages))
+      return false;
+    pumpFor(100);
     return true;
   }
 
   bool pump(const std::function<bool()> &done, int timeout_ms = 10000) {
-    long end = nowMs() + timeout_ms;
-    while (!done()) {
-      if (nowMs() > end) return false;
-      if (XtAppPending(app_con))
-        XtAppProcessEvent(app_con, XtIMAll);
-      else
-        usleep(1000);
-    }
-    return true;
+    return viewer_start::pump(done, timeout_ms);
   }
 
   void pumpFor(int ms) { pump([] { return false; }, ms); }
@@ -213,10 +118,7 @@ class ViewTest : public XServerTest {
 
   // Opens a document and waits for its first page.
   void open(const std::string &file) {
-    int before = pages_drawn;
-    show_page(SHOW_NEW_FILE, const_cast<char *>(file.c_str()));
-    ASSERT_TRUE(pump([&] { return pages_drawn > before && !QuarnetIsBusy(page); }))
-        << "no page drawn for " << file;
+    ASSERT_TRUE(viewer_start::openDocument(file)) << "no page drawn for " << file;
     pumpFor(150);
   }
 
@@ -227,10 +129,8 @@ class ViewTest : public XServerTest {
   }
 
   void xdotool(const std::vector<std::string> &args) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    CommandResult r = runCommand(argv);
-    ASSERT_EQ(r.status, 0) << r.err;
+    viewer_support::xdotool(args);
+    if (HasFatalFailure()) return;
     pumpFor(30);
   }
 
@@ -317,7 +217,7 @@ class ViewTest : public XServerTest {
 TEST_F(ViewTest, ScaleStepsAndBases) {
   if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
   open(writeDoc("mark.ps", markDocument(199, {""})));
-  ASSERT_EQ(label(scaleButton), "1.000");
+  ASSERT_EQ(labelOf(scaleButton), "1.000");
   const int center = zq_scale;
 
   // Natural size: 200 points at the screen's own millimetres.
@@ -333,7 +233,7 @@ TEST_F(ViewTest, ScaleStepsAndBases) {
   pointerOnView();
   key("equal");
   settle();
-  EXPECT_EQ(label(scaleButton), "1.414");
+  EXPECT_EQ(labelOf(scaleButton), "1.414");
   EXPECT_NEAR(XtWidth(page), w0 * std::sqrt(1.414), 1.5);
   EXPECT_EQ(mark(scaleEntry[center]), static_cast<Pixmap>(None));
   EXPECT_EQ(mark(scaleEntry[center + 1]), app_res.selected_bitmap);
@@ -341,7 +241,7 @@ TEST_F(ViewTest, ScaleStepsAndBases) {
   settle();
   key("minus");
   settle();
-  EXPECT_EQ(label(scaleButton), "0.707");
+  EXPECT_EQ(labelOf(scaleButton), "0.707");
   EXPECT_NEAR(XtWidth(page), w0 * std::sqrt(0.707), 1.5);
 
   // Relative requests from the 1.000 entry, clamped at both ends of the
@@ -353,7 +253,7 @@ TEST_F(ViewTest, ScaleStepsAndBases) {
                {"-", "8.000"}, {"-6", "Fit to window"}, {"-100", "Fit height to window"}};
   for (auto &s : steps) {
     setScaleAction(s.arg);
-    EXPECT_EQ(label(scaleButton), s.want) << "ZQ_SetScale(" << s.arg << ")";
+    EXPECT_EQ(labelOf(scaleButton), s.want) << "ZQ_SetScale(" << s.arg << ")";
   }
 
   // The pixel base shows one pixel per point.
@@ -371,7 +271,7 @@ TEST_F(ViewTest, FitToWindowFollowsTheWindow) {
     GTEST_SKIP() << "viewer already started otherwise in this process";
   open(writeDoc("tall.ps", markDocument(300, {""})));
   setScale("Fit to window");
-  EXPECT_EQ(label(scaleButton), "Fit to window");
+  EXPECT_EQ(labelOf(scaleButton), "Fit to window");
 
   auto fits = [](const char *when) {
     const int pw = XtWidth(page), ph = XtHeight(page);
@@ -417,7 +317,7 @@ TEST_F(ViewTest, OrientationKeysTurnThePage) {
     EXPECT_EQ(orientationOfPage(), k.orientation) << "key " << k.key;
     EXPECT_EQ(markCorner(), k.corner) << "key " << k.key;
     EXPECT_EQ(mark(*k.entry), app_res.selected_bitmap) << "key " << k.key;
-    EXPECT_EQ(label(orientationButton), label(*k.entry)) << "key " << k.key;
+    EXPECT_EQ(labelOf(orientationButton), labelOf(*k.entry)) << "key " << k.key;
   }
   // Only the shown orientation is marked.
   EXPECT_EQ(mark(landscapeEntry), static_cast<Pixmap>(None));
@@ -490,7 +390,7 @@ TEST_F(ViewTest, PaperSizes) {
   settle();
   EXPECT_EQ(XtWidth(page), 420);
   EXPECT_EQ(XtHeight(page), 595);
-  EXPECT_EQ(label(pagemediaButton), "A5");
+  EXPECT_EQ(labelOf(pagemediaButton), "A5");
   EXPECT_FALSE(zq_pagemedia_auto);
   EXPECT_EQ(mark(autoMediaEntry), static_cast<Pixmap>(None));
 

@@ -28,9 +28,11 @@ inline void pageColour(int j, int *r, int *g, int *b) {
 
 // A DSC document of `pages` pages of `size` x `size` points.  `descend`
 // writes "%%PageOrder: Descend"; `setup` is extra text of the setup
-// section (so a test can change the header without changing its length).
+// section (so a test can change the header without changing its length);
+// page j has the colour of file page j + `first_colour` (so that a
+// rewritten document can be told from the old one).
 inline std::string makeDocument(int pages, bool descend = false, int size = 200,
-                                const std::string &setup = "") {
+                                const std::string &setup = "", int first_colour = 0) {
   std::string s;
   char buf[256];
   s += "%!PS-Adobe-3.0\n";
@@ -47,7 +49,7 @@ inline std::string makeDocument(int pages, bool descend = false, int size = 200,
   s += "%%EndSetup\n";
   for (int j = 0; j < pages; ++j) {
     int r, g, b;
-    pageColour(j, &r, &g, &b);
+    pageColour(j + first_colour, &r, &g, &b);
     snprintf(buf, sizeof buf, "%%%%Page: %d %d\n%.6f %.6f %.6f fillpage\nshowpage\n", j + 1,
              j + 1, r / 255.0, g / 255.0, b / 255.0);
     s += buf;
@@ -77,6 +79,23 @@ inline int pageOfImage(XImage *image, int min_pixels = 100) {
       n = c.second;
     }
   return n * 4 >= min_pixels ? best : -1;
+}
+
+// The whole of window `w` as an image (caller destroys it), or nullptr.
+inline XImage *grabWindow(Display *dpy, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(dpy, w, &a)) return nullptr;
+  return XGetImage(dpy, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                   AllPlanes, ZPixmap);
+}
+
+// The file page shown in window `w` (pageOfImage of all of it), or -1.
+inline int shownPage(Display *dpy, Window w) {
+  XImage *img = grabWindow(dpy, w);
+  if (!img) return -1;
+  int p = pageOfImage(img);
+  XDestroyImage(img);
+  return p;
 }
 
 }  // namespace viewer_docs

@@ -16,20 +16,17 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "support/viewer_support.h"
 #include "viewer/viewer_docs.h"
 
 namespace {
 
-long nowMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
-void sleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+using viewer_support::nowMs;
+using viewer_support::sleepMs;
 
 // Colours given to the page list so that its parts can be found on screen.
 const char *kTocBackground = "#30c050";
@@ -69,90 +66,28 @@ class ViewerTest : public XServerTest {
                       "ZQ*newtoc.selectedBackground: " + kTocSelected + "\n" +
                       "ZQ*newtoc.markBackground: " + kTocMark + "\n" +
                       "ZQ*Quarnet.background: white\n");
-    std::vector<std::string> argv = {zqBinary(), "--ad=" + ad};
+    std::vector<std::string> argv = {"--ad=" + ad};
     argv.insert(argv.end(), args.begin(), args.end());
-    pid = fork();
-    if (pid == 0) {
-      FILE *e = freopen(errfile.c_str(), "w", stderr);
-      (void)e;
-      std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
-      setenv("PATH", path.c_str(), 1);
-      setenv("HOME", home.c_str(), 1);
-      std::vector<char *> v;
-      for (auto &a : argv) v.push_back(const_cast<char *>(a.c_str()));
-      v.push_back(nullptr);
-      execv(v[0], v.data());
-      _exit(127);
-    }
+    pid = viewer_support::spawnZq(argv, errfile, home);
     ASSERT_GT(pid, 0);
-    long end = nowMs() + 15000;
-    while (nowMs() < end && !(win = findZqWindow())) sleepMs(50);
+    viewer_support::waitFor([&] { return (win = viewer_support::zqWindow(dpy)) != 0; }, 15000,
+                            50);
     ASSERT_NE(win, 0u) << "no zq window; stderr: " << readFile(errfile);
   }
 
   void stopZq() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      long end = nowMs() + 3000;
-      int status;
-      while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (nowMs() > end) {
-          kill(pid, SIGKILL);
-          waitpid(pid, &status, 0);
-          break;
-        }
-        sleepMs(20);
-      }
-    }
+    viewer_support::endProcess(pid, 3000);
     pid = -1;
     win = 0;
   }
 
-  Window findZqWindow() {
-    Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
-    unsigned n = 0;
-    Window found = 0;
-    if (!XQueryTree(dpy, root, &root, &parent, &children, &n)) return 0;
-    for (unsigned i = 0; i < n && !found; ++i) {
-      XClassHint hint;
-      if (XGetClassHint(dpy, children[i], &hint)) {
-        XWindowAttributes a;
-        if (hint.res_class && !strcmp(hint.res_class, "ZQ") &&
-            XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable)
-          found = children[i];
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-      }
-    }
-    if (children) XFree(children);
-    return found;
-  }
+  XImage *grab() { return viewer_docs::grabWindow(dpy, win); }
 
-  XImage *grab() {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy, win, &a)) return nullptr;
-    return XGetImage(dpy, win, 0, 0, static_cast<unsigned>(a.width),
-                     static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-  }
-
-  int shownPage() {
-    XImage *img = grab();
-    if (!img) return -1;
-    int p = viewer_docs::pageOfImage(img);
-    XDestroyImage(img);
-    return p;
-  }
+  int shownPage() { return viewer_docs::shownPage(dpy, win); }
 
   // Waits until file page `want` is shown; returns the page shown last.
   int waitPage(int want, int timeout_ms = 10000) {
-    long end = nowMs() + timeout_ms;
-    int p = -1;
-    while (nowMs() < end) {
-      p = shownPage();
-      if (p == want) return p;
-      sleepMs(40);
-    }
-    return p;
+    return viewer_support::waitPage(dpy, win, want, timeout_ms);
   }
 
   // Waits for the page shown to stay the same for `quiet_ms`.
@@ -173,33 +108,27 @@ class ViewerTest : public XServerTest {
     return p;
   }
 
-  void xdotool(const std::vector<std::string> &args) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    CommandResult r = runCommand(argv);
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
+  void xdotool(const std::vector<std::string> &args) { viewer_support::xdotool(args); }
 
   // Pointer to window position (x, y) of zq's window.
-  void pointerTo(int x, int y) {
-    int rx, ry;
-    Window child;
-    XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), x, y, &rx, &ry, &child);
-    xdotool({"mousemove", std::to_string(rx), std::to_string(ry)});
-  }
+  void pointerTo(int x, int y) { viewer_support::pointerAt(dpy, win, x, y); }
 
-  // The bounding box of the pixels of one colour in zq's window.
-  Rect areaOf(const char *colour) {
+  // The 24-bit pixel value of `colour`.
+  unsigned long rgbOf(const char *colour) {
     XColor c;
     XParseColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), colour, &c);
-    unsigned long want = ((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8);
+    return ((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8);
+  }
+
+  // The bounding box of the pixels of zq's window that `wanted` accepts.
+  Rect areaWhere(const std::function<bool(unsigned long)> &wanted) {
     Rect r;
     XImage *img = grab();
     if (!img) return r;
     int x0 = img->width, y0 = img->height, x1 = -1, y1 = -1;
     for (int y = 0; y < img->height; ++y)
       for (int x = 0; x < img->width; ++x)
-        if ((XGetPixel(img, x, y) & 0xffffff) == want) {
+        if (wanted(XGetPixel(img, x, y))) {
           if (x < x0) x0 = x;
           if (y < y0) y0 = y;
           if (x > x1) x1 = x;
@@ -210,26 +139,18 @@ class ViewerTest : public XServerTest {
     return r;
   }
 
+  // The bounding box of the pixels of one colour in zq's window.
+  Rect areaOf(const char *colour) {
+    const unsigned long want = rgbOf(colour);
+    return areaWhere([want](unsigned long p) { return (p & 0xffffff) == want; });
+  }
+
   // The page area: the page-coloured region of the window.
   Rect pageArea() {
-    XImage *img = grab();
-    Rect r;
-    if (!img) return r;
-    int x0 = img->width, y0 = img->height, x1 = -1, y1 = -1;
-    for (int y = 0; y < img->height; ++y)
-      for (int x = 0; x < img->width; ++x) {
-        unsigned long p = XGetPixel(img, x, y);
-        if (abs(static_cast<int>(p & 0xff) - 200) <= 2 && ((p >> 16) & 0xff) % 32 >= 14 &&
-            ((p >> 16) & 0xff) % 32 <= 18) {
-          if (x < x0) x0 = x;
-          if (y < y0) y0 = y;
-          if (x > x1) x1 = x;
-          if (y > y1) y1 = y;
-        }
-      }
-    XDestroyImage(img);
-    if (x1 >= 0) r = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    return r;
+    return areaWhere([](unsigned long p) {
+      return abs(static_cast<int>(p & 0xff) - 200) <= 2 && ((p >> 16) & 0xff) % 32 >= 14 &&
+             ((p >> 16) & 0xff) % 32 <= 18;
+    });
   }
 
   // The page list's geometry on screen: its area, the top of entry 0 and
@@ -255,9 +176,7 @@ class ViewerTest : public XServerTest {
     TocGeometry g = tocGeometry(current);
     std::string marks(static_cast<size_t>(entries), '.');
     if (!g.line) return marks;
-    XColor c;
-    XParseColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), kTocMark, &c);
-    unsigned long want = ((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8);
+    const unsigned long want = rgbOf(kTocMark);
     XImage *img = grab();
     for (int e = 0; e < entries; ++e) {
       int y = g.top0 + e * g.line + g.line / 2;
