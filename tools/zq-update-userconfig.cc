@@ -280,7 +280,7 @@ Judgement judge(const std::string &text) {
   // Blank lines, comments, include directives and lines without a colon
   // are no resources.
   if (i >= text.size() || text[i] == '\n' || text[i] == '!' || text[i] == '#') return j;
-  // The specification ends at the colon on the first line.
+  // The resource name ends at the colon on the first line.
   size_t colon = text.find(':', i);
   if (colon == std::string::npos || colon > text.find('\n', i)) return j;
 

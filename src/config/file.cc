@@ -4,6 +4,8 @@
  */
 #include "config/file.h"
 
+#include "config/config.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-const char *zq_safe_gs_workdir = "/usr/local/share/zq/safe-gs-workdir";
+const char *zq_safe_gs_workdir = ZQ_DATADIR "/safe-gs-workdir";
 int zq_safe_gs_tempdir = 0;
 const char *zq_scratch_dir = "/tmp/";
 

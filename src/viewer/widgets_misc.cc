@@ -19,8 +19,30 @@ ZQ_XAW_END
 
 namespace {
 
-// Keys that have no meaning in a field of one line, and the caret shown
-// only while the pointer is in the field.
+// Keys of every text field: commands that would change more than the
+// text typed do nothing, and the caret shows only while the pointer is in
+// the field.
+#define FIELD_KEYS                                                     \
+  "Ctrl<Key>J: no-op()\n"                                              \
+  "Ctrl<Key>M: no-op()\n"                                              \
+  "Ctrl<Key>N: no-op()\n"                                              \
+  "Ctrl<Key>O: no-op()\n"                                              \
+  "Ctrl<Key>P: no-op()\n"                                              \
+  "Ctrl<Key>R: no-op()\n"                                              \
+  "Ctrl<Key>S: no-op()\n"                                              \
+  "Ctrl<Key>V: no-op()\n"                                              \
+  "Ctrl<Key>Z: no-op()\n"                                              \
+  "Meta<Key>V: no-op()\n"                                              \
+  "Meta<Key>Z: no-op()\n"                                              \
+  "<Key>BackSpace: delete-previous-character()\n"                      \
+  "<Key>Delete: delete-next-character()\n"                             \
+  "<Key>Right: forward-character()\n"                                  \
+  "<Key>Left: backward-character()\n"                                  \
+  "<MapNotify>: display-caret(on,always) display-caret(off,always)\n"  \
+  "<EnterNotify>: display-caret(on,always)\n"                          \
+  "<LeaveNotify>: display-caret(off,always)"
+
+// A field of one line also ignores the keys that move between lines.
 const char kLineTextTr[] =
     "#override\n"
     "<Key>Return: no-op()\n"
@@ -28,46 +50,14 @@ const char kLineTextTr[] =
     "<Key>Down: no-op()\n"
     "<Key>Up: no-op()\n"
     "<Key>Linefeed: no-op()\n"
-    "Ctrl<Key>J: no-op()\n"
-    "Ctrl<Key>M: no-op()\n"
-    "Ctrl<Key>N: no-op()\n"
-    "Ctrl<Key>O: no-op()\n"
-    "Ctrl<Key>P: no-op()\n"
-    "Ctrl<Key>R: no-op()\n"
-    "Ctrl<Key>S: no-op()\n"
-    "Ctrl<Key>V: no-op()\n"
-    "Ctrl<Key>Z: no-op()\n"
-    "Meta<Key>V: no-op()\n"
-    "Meta<Key>Z: no-op()\n"
-    "<Key>BackSpace: delete-previous-character()\n"
-    "<Key>Delete: delete-next-character()\n"
-    "<Key>Right: forward-character()\n"
-    "<Key>Left: backward-character()\n"
-    "<MapNotify>: display-caret(on,always) display-caret(off,always)\n"
-    "<EnterNotify>: display-caret(on,always)\n"
-    "<LeaveNotify>: display-caret(off,always)";
+    FIELD_KEYS;
 
 const char kTextTr[] =
     "#override\n"
     "<Key>Escape: no-op()\n"
-    "Ctrl<Key>J: no-op()\n"
-    "Ctrl<Key>M: no-op()\n"
-    "Ctrl<Key>N: no-op()\n"
-    "Ctrl<Key>O: no-op()\n"
-    "Ctrl<Key>P: no-op()\n"
-    "Ctrl<Key>R: no-op()\n"
-    "Ctrl<Key>S: no-op()\n"
-    "Ctrl<Key>V: no-op()\n"
-    "Ctrl<Key>Z: no-op()\n"
-    "Meta<Key>V: no-op()\n"
-    "Meta<Key>Z: no-op()\n"
-    "<Key>BackSpace: delete-previous-character()\n"
-    "<Key>Delete: delete-next-character()\n"
-    "<Key>Right: forward-character()\n"
-    "<Key>Left: backward-character()\n"
-    "<MapNotify>: display-caret(on,always) display-caret(off,always)\n"
-    "<EnterNotify>: display-caret(on,always)\n"
-    "<LeaveNotify>: display-caret(off,always)";
+    FIELD_KEYS;
+
+#undef FIELD_KEYS
 
 // Varargs lists are read as XtArgVal: enums and Booleans are widened
 // explicitly.

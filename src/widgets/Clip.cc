@@ -8,7 +8,8 @@
 #include "widgets/ClipP.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "widgets/container.h"
 
 /* Class methods */
 static void ClipClassInitialize() noexcept;
@@ -206,13 +207,7 @@ static XtGeometryResult ClipQueryGeometry(Widget w, XtWidgetGeometry *proposed,
   answer->request_mode = CWWidth | CWHeight;
   answer->width = cw->clip.child_width_nat;
   answer->height = cw->clip.child_height_nat;
-  if ((proposed->request_mode & (CWWidth | CWHeight)) == (CWWidth | CWHeight) &&
-      proposed->width == answer->width && proposed->height == answer->height) {
-    if (answer->width == cw->core.width && answer->height == cw->core.height)
-      return XtGeometryNo;
-    return XtGeometryYes;
-  }
-  return XtGeometryAlmost;
+  return container_queryAnswer(w, proposed, answer);
 }
 
 static XtGeometryResult ClipGeometryManager(Widget child,
@@ -223,28 +218,10 @@ static XtGeometryResult ClipGeometryManager(Widget child,
   XtGeometryMask mode = request->request_mode;
   if (!(mode & (CWWidth | CWHeight | CWBorderWidth))) return XtGeometryYes;
   if (mode & XtCWQueryOnly) return XtGeometryNo;
-  bool changed = false;
-  if (mode & CWBorderWidth) {
-    cw->clip.child_border_nat = request->border_width;
-    changed |= request->border_width != child->core.border_width;
-  }
-  if (mode & CWWidth) {
-    cw->clip.child_width_nat = request->width;
-    changed |= request->width != child->core.width;
-  }
-  if (mode & CWHeight) {
-    cw->clip.child_height_nat = request->height;
-    changed |= request->height != child->core.height;
-  }
-  if (mode & CWX) {
-    cw->clip.child_x_nat = request->x;
-    changed |= request->x != child->core.x;
-  }
-  if (mode & CWY) {
-    cw->clip.child_y_nat = request->y;
-    changed |= request->y != child->core.y;
-  }
-  if (changed) return LayoutClip(cw);
+  if (container_takeRequest(child, request, &cw->clip.child_border_nat,
+                            &cw->clip.child_width_nat, &cw->clip.child_height_nat,
+                            &cw->clip.child_x_nat, &cw->clip.child_y_nat))
+    return LayoutClip(cw);
   return XtGeometryYes;
 }
 
@@ -265,25 +242,7 @@ static XtGeometryResult LayoutClip(ClipWidget cw)
     ClipResize((Widget)cw);
     return XtGeometryDone;
   }
-  Dimension rw, rh;
-  switch (XtMakeResizeRequest((Widget)cw, nw, nh, &rw, &rh)) {
-    case XtGeometryYes:
-      ClipResize((Widget)cw);
-      return XtGeometryDone;
-    case XtGeometryAlmost:
-      if (XtMakeResizeRequest((Widget)cw, rw, rh, NULL, NULL) != XtGeometryYes) {
-        fputs("ClipWidget: Warning, parent didn't accept the size he proposed.",
-              stderr);
-        return XtGeometryNo;
-      }
-      ClipResize((Widget)cw);
-      return XtGeometryDone;
-    case XtGeometryDone:
-      return XtGeometryDone;
-    case XtGeometryNo:
-    default:
-      return XtGeometryNo;
-  }
+  return container_resizeTo((Widget)cw, nw, nh, ClipResize, "ClipWidget");
 }
 
 static void ClipReport(ClipWidget cw, unsigned int changed)

@@ -11,7 +11,7 @@ ZQ_XAW_BEGIN
 #include <X11/Xmu/CharSet.h>
 ZQ_XAW_END
 
-#include <cstdio>
+#include "widgets/container.h"
 
 /* Class methods */
 static void FrameClassInitialize() noexcept;
@@ -383,13 +383,7 @@ static XtGeometryResult FrameQueryGeometry(Widget w, XtWidgetGeometry *proposed,
   if (FrameChild(fw)) FrameChildPreferred(fw);
   NaturalSize(fw, &answer->width, &answer->height);
   answer->request_mode = CWWidth | CWHeight;
-  if ((proposed->request_mode & (CWWidth | CWHeight)) == (CWWidth | CWHeight) &&
-      proposed->width == answer->width && proposed->height == answer->height) {
-    if (answer->width == fw->core.width && answer->height == fw->core.height)
-      return XtGeometryNo;
-    return XtGeometryYes;
-  }
-  return XtGeometryAlmost;
+  return container_queryAnswer(w, proposed, answer);
 }
 
 static XtGeometryResult FrameGeometryManager(Widget child,
@@ -400,20 +394,9 @@ static XtGeometryResult FrameGeometryManager(Widget child,
   XtGeometryMask mode = request->request_mode;
   if (!(mode & (CWWidth | CWHeight | CWBorderWidth))) return XtGeometryYes;
   if (mode & XtCWQueryOnly) return XtGeometryNo;
-  bool changed = false;
-  if (mode & CWBorderWidth) {
-    fw->frame.child_border_nat = request->border_width;
-    changed |= request->border_width != child->core.border_width;
-  }
-  if (mode & CWWidth) {
-    fw->frame.child_width_nat = request->width;
-    changed |= request->width != child->core.width;
-  }
-  if (mode & CWHeight) {
-    fw->frame.child_height_nat = request->height;
-    changed |= request->height != child->core.height;
-  }
-  if (changed) return LayoutFrame(fw);
+  if (container_takeRequest(child, request, &fw->frame.child_border_nat,
+                            &fw->frame.child_width_nat, &fw->frame.child_height_nat))
+    return LayoutFrame(fw);
   return XtGeometryYes;
 }
 
@@ -426,26 +409,8 @@ static XtGeometryResult LayoutFrame(FrameWidget fw)
 {
   Dimension nw, nh;
   NaturalSize(fw, &nw, &nh);
-  if (fw->frame.resize && (nw != fw->core.width || nh != fw->core.height)) {
-    Dimension rw, rh;
-    switch (XtMakeResizeRequest((Widget)fw, nw, nh, &rw, &rh)) {
-      case XtGeometryYes:
-        FrameResize((Widget)fw);
-        return XtGeometryDone;
-      case XtGeometryAlmost:
-        if (XtMakeResizeRequest((Widget)fw, rw, rh, NULL, NULL) != XtGeometryYes) {
-          fputs("FrameWidget: Warning, parent didn't accept the size he proposed.",
-                stderr);
-          return XtGeometryNo;
-        }
-        FrameResize((Widget)fw);
-        return XtGeometryDone;
-      case XtGeometryNo:
-        return XtGeometryNo;
-      case XtGeometryDone:
-        return XtGeometryDone;
-    }
-  }
+  if (fw->frame.resize && (nw != fw->core.width || nh != fw->core.height))
+    return container_resizeTo((Widget)fw, nw, nh, FrameResize, "FrameWidget");
   FrameResize((Widget)fw);
   return XtGeometryDone;
 }

@@ -88,9 +88,6 @@ class MenusTest : public XServerTest {
       std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
       setenv("PATH", path.c_str(), 1);
       setenv("HOME", home.c_str(), 1);
-      // The interpreter's shared-memory transfer shears pages of odd
-      // pixel widths; these tests are about the windows, not the transfer.
-      setenv("ZQ_INTERP_NO_SHM", "1", 1);
       std::string adarg = "--ad=" + ad;
       execl(zqBinary().c_str(), zqBinary().c_str(), adarg.c_str(),
             shown.empty() ? static_cast<char *>(nullptr) : shown.c_str(),

@@ -19,6 +19,24 @@
 
 namespace viewer_support {
 
+void DirTest::SetUp() {
+  XServerTest::SetUp();
+  dir = makeTestDir(prefix_);
+  home = dir + "/home";
+  mkdir(home.c_str(), 0700);
+}
+
+void DirTest::TearDown() {
+  removeTree(dir);
+  XServerTest::TearDown();
+}
+
+std::string DirTest::writeDoc(const std::string &name, const std::string &text) {
+  std::string path = dir + "/" + name;
+  writeFile(path, text);
+  return path;
+}
+
 long nowMs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);

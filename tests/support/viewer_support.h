@@ -21,6 +21,24 @@
 
 namespace viewer_support {
 
+// A fixture that gives each test a directory of its own below the test
+// area, `dir` (named after `prefix`, removed after the test), with an
+// empty directory `home` in it.
+class DirTest : public XServerTest {
+ protected:
+  explicit DirTest(const char *prefix) : prefix_(prefix) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes `text` into the file `name` of `dir`; returns its path.
+  std::string writeDoc(const std::string &name, const std::string &text);
+
+  std::string dir, home;
+
+ private:
+  const char *prefix_;
+};
+
 // Milliseconds of the monotonic clock; a sleep of `ms` milliseconds.
 long nowMs();
 void sleepMs(int ms);

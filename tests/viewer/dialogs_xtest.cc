@@ -44,17 +44,14 @@ void onCancel(Widget, XtPointer, XtPointer) { ++cancel_calls; }
 
 bool started = false;
 
-class DialogsTest : public XServerTest {
+class DialogsTest : public viewer_support::DirTest {
  protected:
+  DialogsTest() : DirTest("dialogs") {}
+
   void SetUp() override {
-    XServerTest::SetUp();
-    dir = makeTestDir("dialogs");
+    DirTest::SetUp();
     start();
     done_calls = cancel_calls = 0;
-  }
-  void TearDown() override {
-    removeTree(dir);
-    XServerTest::TearDown();
   }
 
   // Starts the viewer without a document, once per process.
@@ -106,8 +103,6 @@ class DialogsTest : public XServerTest {
     zq_infoSkipErrors = 0;
     settle();
   }
-
-  std::string dir;
 };
 
 TEST_F(DialogsTest, InfoWindowCollectsOutputAndOpensByVerbosity) {

@@ -76,27 +76,19 @@ class CmdlineWatch {
   std::atomic<int> scans_{0};
 };
 
-class FilesTest : public XServerTest {
+class FilesTest : public viewer_support::DirTest {
  protected:
+  FilesTest() : DirTest("files") {}
+
   void SetUp() override {
-    XServerTest::SetUp();
-    dir = makeTestDir("files");
-    home = dir + "/home";
+    DirTest::SetUp();
     scratch = dir + "/scratch";
-    mkdir(home.c_str(), 0700);
     mkdir(scratch.c_str(), 0700);
   }
 
   void TearDown() override {
     stopZq();
-    removeTree(dir);
-    XServerTest::TearDown();
-  }
-
-  std::string writeDoc(const std::string &name, const std::string &text) {
-    std::string path = dir + "/" + name;
-    writeFile(path, text);
-    return path;
+    DirTest::TearDown();
   }
 
   // Starts zq in the test directory with `args` (and `input` as its
@@ -177,7 +169,7 @@ class FilesTest : public XServerTest {
     writeFile(path, text);
   }
 
-  std::string dir, home, scratch, errfile;
+  std::string scratch, errfile;
   pid_t pid = -1;
   Window win = 0;
 };

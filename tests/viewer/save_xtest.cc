@@ -87,15 +87,14 @@ std::string pageLabels(const std::string &file) {
 // A name that a shell would take apart or run if it were not quoted.
 const char kHostile[] = "we'ird \"name\" $(touch SENTINEL) `touch SENTINEL`\nx.ps";
 
-class SaveTest : public XServerTest {
+class SaveTest : public viewer_support::DirTest {
  protected:
+  SaveTest() : DirTest("save") {}
+
   void SetUp() override {
-    XServerTest::SetUp();
-    dir = makeTestDir("save");
-    home = dir + "/home";
+    DirTest::SetUp();
     out = dir + "/out/";
     scratch = dir + "/scratch/";
-    mkdir(home.c_str(), 0700);
     mkdir(out.c_str(), 0700);
     mkdir(scratch.c_str(), 0700);
   }
@@ -106,14 +105,7 @@ class SaveTest : public XServerTest {
     EXPECT_FALSE(exists(dir + "/SENTINEL"));
     EXPECT_FALSE(exists(out + "SENTINEL"));
     EXPECT_FALSE(exists(home + "/SENTINEL"));
-    removeTree(dir);
-    XServerTest::TearDown();
-  }
-
-  std::string writeDoc(const std::string &name, const std::string &text) {
-    std::string path = dir + "/" + name;
-    writeFile(path, text);
-    return path;
+    DirTest::TearDown();
   }
 
   // Starts zq on `file` with the extra resource lines `ad`; waits for the
@@ -234,7 +226,7 @@ class SaveTest : public XServerTest {
     ASSERT_EQ(waitPage(0), 0);
   }
 
-  std::string dir, home, out, scratch, errfile;
+  std::string out, scratch, errfile;
   std::vector<std::string> scratch_before;
   pid_t pid = -1;
   Window win = 0;
@@ -272,8 +264,7 @@ TEST_F(SaveTest, SaveDocumentIsByteIdenticalAndAnExistingFileIsReplacedOnlyWhenC
   pointerOnWindow(confirm);
   key("Tab");
   key("Return");
-  long end = nowMs() + 10000;
-  while (nowMs() < end && readFile(out + "doc.ps") != text) sleepMs(50);
+  viewer_support::waitFor([&] { return readFile(out + "doc.ps") == text; }, 10000, 50);
   EXPECT_EQ(readFile(out + "doc.ps"), text);
   EXPECT_EQ(listDir(out).size(), 1u) << "a temporary copy was left";
 }
@@ -416,8 +407,8 @@ TEST_F(SavePdfTest, SaveAsPdfIsByteIdenticalAndSaveDocumentConverts) {
   ASSERT_NE(openPopup("S", "fileSelPopup"), 0u);
   key("Return");
   ASSERT_TRUE(waitFile(out + "talk.pdf", 30000)) << readFile(errfile);
-  long end = nowMs() + 20000;
-  while (nowMs() < end && pageTexts(out + "talk.pdf") != "Page1 Page2 Page3") sleepMs(200);
+  viewer_support::waitFor([&] { return pageTexts(out + "talk.pdf") == "Page1 Page2 Page3"; },
+                          20000, 200);
   EXPECT_EQ(pageTexts(out + "talk.pdf"), "Page1 Page2 Page3");
   EXPECT_EQ(readFile(out + "talk.pdf").compare(0, 4, "%!PS"), 0);
   EXPECT_TRUE(newScratchFiles().empty());
@@ -431,8 +422,7 @@ TEST_F(SavePdfTest, SaveMarkedPagesOfAPdfGivesPostScriptAndNoTemporaryFile) {
   key("Return");
   std::string saved = out + "talk.ps_pages";
   ASSERT_TRUE(waitFile(saved, 30000)) << readFile(errfile);
-  long end = nowMs() + 20000;
-  while (nowMs() < end && pageTexts(saved) != "Page2 Page4") sleepMs(200);
+  viewer_support::waitFor([&] { return pageTexts(saved) == "Page2 Page4"; }, 20000, 200);
   EXPECT_EQ(pageTexts(saved), "Page2 Page4");
   std::string labels = pageLabels(saved);
   EXPECT_EQ(std::count(labels.begin(), labels.end(), ' '), 1) << labels;  // two pages
@@ -446,8 +436,7 @@ TEST_F(SavePdfTest, AnEncryptedPdfIsConvertedWithItsPassword) {
   key("Return");
   std::string saved = out + "secret.pdf";
   ASSERT_TRUE(waitFile(saved, 30000)) << readFile(errfile);
-  long end = nowMs() + 20000;
-  while (nowMs() < end && pageTexts(saved) != "Page1 Page2") sleepMs(200);
+  viewer_support::waitFor([&] { return pageTexts(saved) == "Page1 Page2"; }, 20000, 200);
   EXPECT_EQ(pageTexts(saved), "Page1 Page2");
   EXPECT_TRUE(newScratchFiles().empty()) << "the password file was left";
 }

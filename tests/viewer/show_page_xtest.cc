@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "pageview/QuarnetP.h"
+#include "support/viewer_support.h"
 #include "viewer/actions.h"
 #include "viewer/callbacks.h"
 #include "viewer/viewer_docs.h"
@@ -33,21 +34,14 @@ namespace {
 
 using viewer_start::pump;
 
-class ShowPageTest : public XServerTest {
+class ShowPageTest : public viewer_support::DirTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    dir = makeTestDir("show_page");
-  }
-  void TearDown() override {
-    removeTree(dir);
-    XServerTest::TearDown();
-  }
+  ShowPageTest() : DirTest("show_page") {}
 
   // Starts the viewer as main() does (without a document) with `options`;
   // false when this process already started it otherwise.
   bool start(const std::vector<std::string> &options) {
-    return viewer_start::startOnce(options, dir + "/home", viewer_start::countMainPages);
+    return viewer_start::startOnce(options, home, viewer_start::countMainPages);
   }
 
   // Opens a document through the open path and waits for its first page.
@@ -60,9 +54,7 @@ class ShowPageTest : public XServerTest {
   }
 
   std::string writeDoc(const std::string &name, int pages, const std::string &setup = "") {
-    std::string path = dir + "/" + name;
-    writeFile(path, viewer_docs::makeDocument(pages, false, 200, setup));
-    return path;
+    return DirTest::writeDoc(name, viewer_docs::makeDocument(pages, false, 200, setup));
   }
 
   // A later modification time, so that the file counts as changed.
@@ -76,8 +68,6 @@ class ShowPageTest : public XServerTest {
   int interpreterPid() { return reinterpret_cast<QuarnetWidget>(page)->quarnet.interpreter_pid; }
 
   std::string marks() { return VlistVlist(newtoc) ? VlistVlist(newtoc) : ""; }
-
-  std::string dir;
 };
 
 TEST_F(ShowPageTest, BusyRequestsWaitAndAreClamped) {

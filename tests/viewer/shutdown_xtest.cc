@@ -104,8 +104,10 @@ int waitExit(pid_t pid, int timeout_ms) {
   }
 }
 
-class ShutdownTest : public XServerTest {
+class ShutdownTest : public viewer_support::DirTest {
  protected:
+  ShutdownTest() : DirTest("shutdown") {}
+
   static void SetUpTestSuite() {
     XServerTest::SetUpTestSuite();
     // Orphans (a presentation instance) come to the test, which reaps them.
@@ -113,11 +115,8 @@ class ShutdownTest : public XServerTest {
   }
 
   void SetUp() override {
-    XServerTest::SetUp();
-    dir = makeTestDir("shutdown");
-    home = dir + "/home";
+    DirTest::SetUp();
     scratch = dir + "/scratch";
-    mkdir(home.c_str(), 0700);
     mkdir(scratch.c_str(), 0700);
   }
 
@@ -126,8 +125,7 @@ class ShutdownTest : public XServerTest {
       if (alive(p)) kill(p, SIGKILL);
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
-    removeTree(dir);
-    XServerTest::TearDown();
+    DirTest::TearDown();
   }
 
   // Starts zq with the extra resource lines `resources` and `args`; waits
@@ -197,7 +195,7 @@ class ShutdownTest : public XServerTest {
     for (const Proc &c : children) EXPECT_FALSE(alive(c.pid)) << what << ": " << joined(c.argv);
   }
 
-  std::string dir, home, scratch, errfile;
+  std::string scratch, errfile;
   pid_t pid = -1;
   Window win = 0;
   std::vector<pid_t> started;

@@ -13,8 +13,8 @@
 #include <clocale>
 
 #include "config/resource.h"
-#include "support/viewer_support.h"
 #include "config/version.h"
+#include "support/viewer_support.h"
 #include "viewer/title.h"
 #include "viewer/versionp.h"
 #include "viewer/viewer_start.h"
@@ -40,18 +40,9 @@ std::string document(const char *title) {
 
 bool started = false;
 
-class TitleTest : public XServerTest {
+class TitleTest : public viewer_support::DirTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    dir = makeTestDir("title");
-    home = dir + "/home";
-    mkdir(home.c_str(), 0700);
-  }
-  void TearDown() override {
-    removeTree(dir);
-    XServerTest::TearDown();
-  }
+  TitleTest() : DirTest("title") {}
 
   // Starts the viewer once per process, in the C.UTF-8 locale.
   bool start(const std::vector<std::string> &options) {
@@ -99,8 +90,6 @@ class TitleTest : public XServerTest {
       EXPECT_STREQ(label, icon.c_str()) << what;
     }
   }
-
-  std::string dir, home;
 };
 
 TEST_F(TitleTest, StylesWithADocumentTitle) {

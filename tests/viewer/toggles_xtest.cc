@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "document/ps.h"
+#include "support/viewer_support.h"
 #include "viewer/callbacks.h"
 #include "viewer/toggles.h"
 #include "viewer/viewer_start.h"
@@ -32,18 +33,9 @@ const char kDisc[] =
     "%%Page: 1 1\n1 setgray 0 0 200 200 rectfill 0 setgray 100 100 80 0 360 arc fill showpage\n"
     "%%Page: 2 2\n0 setgray 0 0 200 200 rectfill showpage\n%%EOF\n";
 
-class TogglesTest : public XServerTest {
+class TogglesTest : public viewer_support::DirTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    dir = makeTestDir("toggles");
-    home = dir + "/home";
-    mkdir(home.c_str(), 0700);
-  }
-  void TearDown() override {
-    removeTree(dir);
-    XServerTest::TearDown();
-  }
+  TogglesTest() : DirTest("toggles") {}
 
   bool start(const std::vector<std::string> &options) {
     if (started) return false;
@@ -83,8 +75,6 @@ class TogglesTest : public XServerTest {
   }
 
   void callAction(const char *name) { XtCallActionProc(page, name, nullptr, nullptr, 0); }
-
-  std::string dir, home;
 };
 
 TEST_F(TogglesTest, AntialiasingSmoothsTheEdges) {

@@ -83,21 +83,14 @@ int orientationOfPage() {
   return static_cast<int>(o);
 }
 
-class ViewTest : public XServerTest {
+class ViewTest : public viewer_support::DirTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    dir = makeTestDir("view");
-  }
-  void TearDown() override {
-    removeTree(dir);
-    XServerTest::TearDown();
-  }
+  ViewTest() : DirTest("view") {}
 
   // Starts the viewer with `options`, counting the main window's pages;
   // false when this process already started it otherwise.
   bool start(const std::vector<std::string> &options) {
-    if (!viewer_start::startOnce(options, dir + "/home", viewer_start::countMainPages))
+    if (!viewer_start::startOnce(options, home, viewer_start::countMainPages))
       return false;
     pumpFor(100);
     return true;
@@ -120,12 +113,6 @@ class ViewTest : public XServerTest {
   void open(const std::string &file) {
     ASSERT_TRUE(viewer_start::openDocument(file)) << "no page drawn for " << file;
     pumpFor(150);
-  }
-
-  std::string writeDoc(const std::string &name, const std::string &text) {
-    std::string path = dir + "/" + name;
-    writeFile(path, text);
-    return path;
   }
 
   void xdotool(const std::vector<std::string> &args) {
@@ -210,8 +197,6 @@ class ViewTest : public XServerTest {
     action_setScale(page, nullptr, params, &one);
     settle();
   }
-
-  std::string dir;
 };
 
 TEST_F(ViewTest, ScaleStepsAndBases) {

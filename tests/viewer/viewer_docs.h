@@ -4,8 +4,8 @@
  *
  * File page j is filled with the colour (16 + 32 (j mod 8), 16 + 32
  * ((j / 8) mod 8), 200); pageOfImage() finds the page whose colour covers
- * most of an image.  Header only, shared by the viewer tests and the
- * benchmark.
+ * most of an image; shownPage() reads the page a window shows.  Header
+ * only, shared by the viewer tests and their support code.
  */
 #ifndef ZQ_TESTS_VIEWER_DOCS_H
 #define ZQ_TESTS_VIEWER_DOCS_H

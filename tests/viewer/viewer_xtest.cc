@@ -37,25 +37,13 @@ struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-class ViewerTest : public XServerTest {
+class ViewerTest : public viewer_support::DirTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    dir = makeTestDir("viewer");
-    home = dir + "/home";
-    mkdir(home.c_str(), 0700);
-  }
+  ViewerTest() : DirTest("viewer") {}
 
   void TearDown() override {
     stopZq();
-    removeTree(dir);
-    XServerTest::TearDown();
-  }
-
-  std::string writeDoc(const std::string &name, const std::string &text) {
-    std::string path = dir + "/" + name;
-    writeFile(path, text);
-    return path;
+    DirTest::TearDown();
   }
 
   // Starts zq with `args`; waits for its window.
@@ -194,7 +182,7 @@ class ViewerTest : public XServerTest {
 
   void key(const std::string &k) { xdotool({"key", k}); }
 
-  std::string dir, home, errfile;
+  std::string errfile;
   pid_t pid = -1;
   Window win = 0;
 };
