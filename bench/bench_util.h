@@ -3,12 +3,14 @@
  * generated document lives, the pages of drawing and text they are made
  * of, and the baseline `wc -l` timed in turn with the code measured.
  *
- * Header only; each benchmark is a program of its own.
+ * Header only; each benchmark is a program of its own.  The X benchmarks
+ * also take their private Xvfb from here.
  */
 #ifndef ZQ_BENCH_UTIL_H
 #define ZQ_BENCH_UTIL_H
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,6 +140,41 @@ void bestTimes(const char *program, const char *path, int reps, Pass pass, doubl
     *best_pass = std::min(*best_pass, t1 - t0);
     *best_wc = std::min(*best_wc, t2 - t1);
   }
+}
+
+// Starts a private Xvfb (1280x1024, no TCP) and returns its display name,
+// ":N"; its process id goes to *pid, for the caller to end it with
+// SIGTERM.  `program` names the benchmark in the message when the server
+// does not come up, which ends the run.
+inline std::string startXvfb(const char *program, pid_t *pid) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    perror("pipe");
+    exit(1);
+  }
+  *pid = fork();
+  if (*pid == 0) {
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+           "1280x1024x24", "-nocursor", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c;
+  pollfd p = {fds[0], POLLIN, 0};
+  while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) {
+    fprintf(stderr, "%s: Xvfb did not start\n", program);
+    exit(1);
+  }
+  return ":" + number;
 }
 
 }  // namespace bench_util

@@ -67,7 +67,8 @@ stop_xvfb() {
 
 # start_zq DIR RESOURCES ARGS...: runs the real zq with HOME, scratch
 # directory and an additional resource file of its own under DIR (the
-# resource lines RESOURCES added), standard output and error to DIR/zq.err.
+# resource lines RESOURCES added; quitting never asks), standard output
+# and error to DIR/zq.err.
 # Sets zq_pid.
 start_zq() {
   local dir=$1 resources=$2
@@ -76,6 +77,9 @@ start_zq() {
   {
     printf 'ZQ.scratchDir: %s/\n' "$dir/scratch"
     printf 'ZQ.confirmQuit: 0\n'
+    # Without a window manager the message window would lie over the page
+    # (and hide it from XGetImage); put it in the far corner.
+    printf 'ZQ*infoPopup.geometry: -0-0\n'
     printf '%s\n' "$resources"
   } >"$dir/test.ad"
   HOME="$dir/home" PATH="$zq_bin_dir:$PATH" "$zq_bin_dir/zq" --ad="$dir/test.ad" "$@" \

@@ -184,8 +184,8 @@ int doc_convStringToPage(Document d, const char *pageLabel) {
   errno = 0;
   long v = strtol(pageLabel, nullptr, 10);
   if (v > INT_MAX) v = INT_MAX;
-  v -= 1;
-  return v < 0 ? 0 : (int)v;
+  if (v <= 0) return 0; /* also keeps the page number below from overflowing */
+  return (int)(v - 1);
 }
 
 int doc_convDocOrientToXtOrient(int orientation, int swap_landscape) {

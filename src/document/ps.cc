@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "config/secscanf.h"
 #include "document/doc_input.h"
@@ -237,10 +238,14 @@ Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
        * so a compressed PDF is converted from it, not from its name. */
       Document d = psscan(fileP, unc, filename_raw, filename_dscP, cmd_scan_pdf, nullptr,
                           nullptr, scanstyle, zq_gs_safeDir, env);
-      if (filename_uncP)
+      if (filename_uncP) {
         *filename_uncP = unc;
-      else
+      } else {
+        /* Nobody could remove the copy later; the open stream keeps it
+         * readable for as long as it is needed. */
+        unlink(unc);
         free(unc);
+      }
       return d;
     }
   }

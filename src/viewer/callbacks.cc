@@ -53,7 +53,12 @@ void cb_page(Widget, XtPointer client_data, XtPointer) {
   }
   target = doc_putPageInRange(doc, target);
   misc_setPageMarker(target, 0, nullptr, True);
-  if (target != current_page) show_page(target, nullptr);
+  if (target != current_page)
+    show_page(target, nullptr);
+  else
+    // Back to the page being drawn: an older request waiting for the
+    // interpreter must not be shown after it.
+    zq_pending_page_request = -1;
 }
 
 void cb_positionPage(Widget w, XtPointer client_data, XtPointer) {

@@ -99,13 +99,16 @@ void setSource(SaveData sd) {
   }
 }
 
-/* Whether the converted file holds PostScript with pages. */
-bool conversionGavePages(const char *conv_fn) {
+/* Whether the converted file holds PostScript with pages.  The pages
+ * are looked for even while the structure is ignored for viewing (the
+ * setting may have been switched while the conversion ran): ignoring it
+ * would find none and take a good conversion for a failed one. */
+bool conversionGavePages(const char *conv_fn, int scanstyle) {
   FILE *f = fopen(conv_fn, "r");
   if (!f) return false;
   Document d = nullptr;
-  doc_scanFile(&f, &d, conv_fn, conv_fn, nullptr, nullptr, nullptr, nullptr, zq_scanstyle,
-               zq_gs_safeDir, nullptr);
+  doc_scanFile(&f, &d, conv_fn, conv_fn, nullptr, nullptr, nullptr, nullptr,
+               scanstyle & ~SCANSTYLE_IGNORE_DSC, zq_gs_safeDir, nullptr);
   bool ok = d && d->numpages > 0;
   psfree(d);
   if (f) fclose(f);
@@ -242,7 +245,7 @@ char *save_saveFile(SaveData sd) {
   }
 
   char *error = nullptr;
-  if (sd->conv_fn && !conversionGavePages(sd->conv_fn))
+  if (sd->conv_fn && !conversionGavePages(sd->conv_fn, sd->scanstyle))
     error = newString(execFailed(sd->conv_cmd));
 
   const char *file = sd->conv_fn ? sd->conv_fn : sd->src_fn;

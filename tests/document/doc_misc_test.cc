@@ -76,6 +76,7 @@ TEST_F(DocMisc, PagesAndLabels) {
   EXPECT_EQ(doc_convStringToPage(d, "abc"), 0);
   EXPECT_EQ(doc_convStringToPage(d, "-5"), 0);
   EXPECT_EQ(doc_convStringToPage(d, "99999999999999999999"), 2147483646);
+  EXPECT_EQ(doc_convStringToPage(d, "-99999999999999999999"), 0);
   EXPECT_EQ(doc_convStringToPage(d, nullptr), 0);
   EXPECT_EQ(doc_putPageInRange(d, -3), 0);
   EXPECT_EQ(doc_putPageInRange(d, 2), 2);

@@ -92,6 +92,19 @@ TEST_F(ShowPageTest, BusyRequestsWaitAndAreClamped) {
   EXPECT_EQ(zq_pending_page_request, 6);
   ASSERT_TRUE(pump([] { return current_page == 6 && !QuarnetIsBusy(page); }));
 
+  // Going back to the page being drawn drops the request still waiting.
+  cb_page(nullptr, const_cast<char *>("+1"), nullptr);
+  ASSERT_TRUE(QuarnetIsBusy(page));
+  cb_page(nullptr, const_cast<char *>("+1"), nullptr);
+  EXPECT_EQ(zq_pending_page_request, 8);
+  cb_page(nullptr, const_cast<char *>("8"), nullptr);
+  EXPECT_EQ(zq_pending_page_request, -1);
+  ASSERT_TRUE(pump([] { return !QuarnetIsBusy(page); }));
+  pump([] { return false; }, 300);
+  EXPECT_EQ(current_page, 7);
+  show_page(6, nullptr);
+  ASSERT_TRUE(pump([] { return current_page == 6 && !QuarnetIsBusy(page); }));
+
   // An unknown request changes nothing.
   testing::internal::CaptureStderr();
   show_page(-11, nullptr);
