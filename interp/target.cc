@@ -46,6 +46,7 @@ struct Target {
   Pixmap bpixmap = 0;  // backing pixmap from the property, 0 when none
   Window comm = 0;     // our own window, where NEXT arrives
   Atom a_page = 0, a_next = 0, a_done = 0;
+  unsigned long generation = 0;  // the widget's tag of this start, 0 when none
   int width = 1, height = 1;
   Visual *visual = nullptr;
   int depth = 0;
@@ -409,6 +410,14 @@ bool target_open(std::string &err) {
   }
   t.window = win;
   t.dest = n == 2 ? pix : 0;
+  // The widget tells its starts apart by this tag, returned with every
+  // message; one it cannot read is left out.
+  if (const char *g = getenv("QUARNET_GENERATION")) {
+    char *end = nullptr;
+    errno = 0;
+    unsigned long v = strtoul(g, &end, 10);
+    if (errno == 0 && end != g && !*end && v <= 0xffffffffUL) t.generation = v;
+  }
   t.dpy = XOpenDisplay(nullptr);
   if (!t.dpy) {
     const char *d = getenv("DISPLAY");
@@ -558,6 +567,7 @@ int target_page() {
   ev.xclient.message_type = t.a_page;
   ev.xclient.format = 32;
   ev.xclient.data.l[0] = static_cast<long>(t.comm);
+  ev.xclient.data.l[1] = static_cast<long>(t.generation);
   XSendEvent(t.dpy, t.window, False, 0, &ev);
   XFlush(t.dpy);
   wait_for_next();
@@ -574,6 +584,7 @@ void target_done() {
   ev.xclient.message_type = t.a_done;
   ev.xclient.format = 32;
   ev.xclient.data.l[0] = static_cast<long>(t.comm);
+  ev.xclient.data.l[1] = static_cast<long>(t.generation);
   XSendEvent(t.dpy, t.window, False, 0, &ev);
   XSync(t.dpy, False);
 }

@@ -7,7 +7,9 @@
  * The target reads them, turns the library's raster into the server's
  * pixel format, puts it with one image request per page (shared memory
  * where the server offers it) and then tells the widget "PAGE" and waits
- * for "NEXT" on a window of its own.
+ * for "NEXT" on a window of its own.  "PAGE" and "DONE" carry our window
+ * in their first data word and, in the second, the tag of this start that
+ * the widget gave in QUARNET_GENERATION (0 without one).
  */
 #ifndef ZQ_INTERP_TARGET_H
 #define ZQ_INTERP_TARGET_H

@@ -218,6 +218,7 @@ void choose(Widget w, XEvent *event) {
   if (!d || !zq_magmenu_entries || !XtIsRealized(w)) {
     removeOutline();
     fullReset();
+    setZqw(nullptr);
     return;
   }
   Widget menu = XtCreatePopupShell("magMenu", simpleMenuWidgetClass, w, nullptr, 0);

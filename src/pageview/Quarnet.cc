@@ -181,6 +181,7 @@ static XErrorHandler oldhandler;
 static Window next_target;     /* window a NEXT was just sent to */
 static Boolean next_failed;
 static Boolean done_queued;     /* set by SeekDone */
+static unsigned long last_generation;  /* tag of the latest start, any widget */
 static QuarnetApplication app;  /* zero: every value at its default */
 
 static const char default_device[] = "-sDEVICE=x11";
@@ -286,6 +287,7 @@ static void QuarnetInitialize(Widget request, Widget new_w, ArgList, Cardinal *)
   p->background_cleared = 0;
   p->last_written = '\n';
   p->pad_left = 0;
+  p->generation = 0;
   // Without a scale from the creator, show one point per pixel.
   p->xdpi = p->ydpi = 72.0f;
   ConsumeResolution(q);
@@ -704,6 +706,21 @@ static void PagePixmapStep(QuarnetWidget q) {
  *
  ****************************************************************/
 
+/*
+ * Whether a client message comes from the interpreter started last.  Ours
+ * returns its start's tag in word 1.  One that leaves word 1 at 0, or puts
+ * the pixmap it draws into there, cannot be told from a late one and is
+ * taken at its word.  Tags, counted from 1, stay far below the ids of
+ * pixmaps.
+ */
+static bool FromCurrentInterpreter(QuarnetWidget q, const XClientMessageEvent &ev) {
+  const unsigned long tag = static_cast<unsigned long>(ev.data.l[1]) & 0xffffffffUL;
+  if (tag == 0 || tag == q->quarnet.generation) return true;
+  if (IsMainView(q) && pix != None && tag == pix) return true;
+  const Pixmap b = q->core.background_pixmap;
+  return b != XtUnspecifiedPixmap && b != None && tag == b;
+}
+
 static void Message(Widget w, XEvent *event, String *, Cardinal *) noexcept {
   QuarnetWidget q = (QuarnetWidget)w;
   if (event->type != ClientMessage) return;
@@ -712,8 +729,11 @@ static void Message(Widget w, XEvent *event, String *, Cardinal *) noexcept {
   Atom type = event->xclient.message_type;
   Atom page = XmuInternAtom(dpy, c->page), done = XmuInternAtom(dpy, c->done);
   // Other messages, and late ones from an interpreter already stopped, must
-  // not redirect NEXT or restart the page pixmap.
-  if ((type != page && type != done) || q->quarnet.interpreter_pid < 0) return;
+  // not redirect NEXT, end the new interpreter's page or restart the page
+  // pixmap.
+  if ((type != page && type != done) || q->quarnet.interpreter_pid < 0 ||
+      !FromCurrentInterpreter(q, event->xclient))
+    return;
   q->quarnet.mwin = static_cast<Window>(event->xclient.data.l[0]);
   if (type == page) {
     q->quarnet.busy = False;
@@ -894,6 +914,11 @@ static void StartInterpreter(QuarnetWidget q) {
     snprintf(quarnet_env, sizeof quarnet_env, "%ld", static_cast<long>(XtWindow(w)));
   const char *safe_dir = AppString(app.safe_workdir, nullptr);
   std::string display = DisplayString(dpy);
+  // Tags travel in 32-bit message words; 0 means "untagged".
+  last_generation = (last_generation + 1) & 0xffffffffUL;
+  if (last_generation == 0) last_generation = 1;
+  char generation_env[24];
+  snprintf(generation_env, sizeof generation_env, "%lu", last_generation);
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -903,6 +928,7 @@ static void StartInterpreter(QuarnetWidget q) {
     dup2(err[1], 2);
     setenv("QUARNET", quarnet_env, 1);
     setenv("DISPLAY", display.c_str(), 1);
+    setenv(QUARNET_GENERATION_ENV, generation_env, 1);
     if (password) setenv(QUARNET_PASSWORD_ENV, password, 1);
     else unsetenv(QUARNET_PASSWORD_ENV);
     if (!ReadsOwnStdin(q)) {
@@ -929,6 +955,7 @@ static void StartInterpreter(QuarnetWidget q) {
   }
 
   p->interpreter_pid = pid;
+  p->generation = last_generation;
   if (!p->filename) {
     close(in[0]);
     fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
@@ -1221,7 +1248,8 @@ static Bool SeekDone(Display *, XEvent *ev, XPointer arg) {
   QuarnetWidget q = reinterpret_cast<QuarnetWidget>(arg);
   if (ev->type == ClientMessage && ev->xclient.window == XtWindow((Widget)q)) {
     QuarnetClassPart *c = &((QuarnetWidgetClass)XtClass((Widget)q))->quarnet_class;
-    if (ev->xclient.message_type == XmuInternAtom(ev->xclient.display, c->done))
+    if (ev->xclient.message_type == XmuInternAtom(ev->xclient.display, c->done) &&
+        FromCurrentInterpreter(q, ev->xclient))
       done_queued = True;
   }
   return False;

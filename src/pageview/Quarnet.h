@@ -189,6 +189,15 @@ void QuarnetSetApplication(const QuarnetApplication *app);
 #define QUARNET_PASSWORD_ENV "ZQ_PDF_PASSWORD"
 
 /*
+ * The environment variable with the decimal tag (1 to 2^32 - 1) of one
+ * start of an interpreter.  zq-interp returns it in the second data word of
+ * "PAGE" and "DONE", so that a message still queued from an interpreter
+ * already stopped is not taken for the new one's; a message with 0 there
+ * is taken at its word.
+ */
+#define QUARNET_GENERATION_ENV "QUARNET_GENERATION"
+
+/*
  * Allows the interpreter and, on a realized widget, starts a fresh one
  * (stopping a running one first; queued text is dropped).
  */

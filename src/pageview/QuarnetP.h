@@ -90,6 +90,7 @@ typedef struct {
   /* input queue bookkeeping: line end and padding are queued data too */
   char last_written;    /* last byte written to the interpreter */
   int pad_left;         /* trailing newlines still to write */
+  unsigned long generation;  /* tag of the interpreter started last; 0 before */
 } QuarnetPart;
 
 typedef struct _QuarnetRec {

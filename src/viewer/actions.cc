@@ -87,14 +87,36 @@ bool eventPosition(const XEvent *event, int *x, int *y, int *rx, int *ry) {
  */
 
 // The unprocessed rest of a parameter list after a page change, run from
-// a short timer once the new page has been requested.
+// a short timer once the new page has been requested.  The timer holds the
+// widget the action ran on; if that widget goes first, the rest goes with
+// it.
 std::vector<std::string> old_params;
 XtIntervalId page_timer = 0;
+Widget page_timer_widget = nullptr;
+
+void page_timer_widget_destroyed(Widget, XtPointer, XtPointer) {
+  if (page_timer) XtRemoveTimeOut(page_timer);
+  page_timer = 0;
+  page_timer_widget = nullptr;
+  old_params.clear();
+}
+
+void forget_page_timer_widget() {
+  if (!page_timer_widget) return;
+  XtRemoveCallback(page_timer_widget, XtNdestroyCallback, page_timer_widget_destroyed, nullptr);
+  page_timer_widget = nullptr;
+}
 
 void catch_timer(XtPointer client_data, XtIntervalId *) {
   page_timer = 0;
+  forget_page_timer_widget();
+  Widget w = static_cast<Widget>(client_data);
+  if (w->core.being_destroyed) {
+    old_params.clear();
+    return;
+  }
   Cardinal zero = 0;
-  action_page(static_cast<Widget>(client_data), nullptr, nullptr, &zero);
+  action_page(w, nullptr, nullptr, &zero);
 }
 
 // Moves the layout widget when the clip really lets it move on a judged
@@ -123,6 +145,7 @@ void action_page(Widget w, XEvent *event, String *params, Cardinal *num_params) 
     XtRemoveTimeOut(page_timer);
     page_timer = 0;
   }
+  forget_page_timer_widget();
 
   Widget pw = nullptr;
   if (XtIsSubclass(w, quarnetWidgetClass)) {
@@ -171,8 +194,11 @@ void action_page(Widget w, XEvent *event, String *params, Cardinal *num_params) 
         if (ok && event) {
           // The rest runs once the new page has been requested.
           old_params.assign(list.begin() + static_cast<long>(i) + 1, list.end());
-          if (!old_params.empty())
+          if (!old_params.empty()) {
             page_timer = XtAppAddTimeOut(XtWidgetToApplicationContext(w), 10, catch_timer, w);
+            page_timer_widget = w;
+            XtAddCallback(w, XtNdestroyCallback, page_timer_widget_destroyed, nullptr);
+          }
           return;
         }
         break;

@@ -5,8 +5,10 @@
 #include "viewer/startup.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "config/error.h"
 #include "config/file.h"
@@ -24,6 +26,24 @@
 namespace {
 
 void redisplayCurrentPage() { show_page(SHOW_REDISPLAY, nullptr); }
+
+// Why misc_changeFile could not open `name`.  Composing its message may
+// change errno, so the file it tried (the name, else the first useful of
+// the name with ".ps" or ".pdf") is checked again.
+int openFailure(const char *name, int fallback) {
+  std::string tried = name;
+  if (file_fileIsNotUseful(name))
+    for (const char *ext : {".ps", ".pdf"})
+      if (!file_fileIsNotUseful((std::string(name) + ext).c_str())) {
+        tried = std::string(name) + ext;
+        break;
+      }
+  if (file_fileIsNotUseful(tried.c_str())) return errno;  // EISDIR, ENODATA, stat's
+  FILE *fp = fopen(tried.c_str(), "r");
+  if (!fp) return errno;
+  fclose(fp);
+  return fallback;
+}
 
 }  // namespace
 
@@ -61,8 +81,8 @@ int main_openFirstDocument(int argc, char **argv, int next) {
   char *name = zq_filename;
   zq_filename = nullptr;
   char *error = misc_changeFile(name);
-  const int err = errno;
   if (error) {
+    const int err = openFailure(name, errno);
     XtFree(error);
     open_fail_error(err, "Cannot open file", name, 1);
     XtFree(name);

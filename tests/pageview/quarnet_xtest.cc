@@ -397,6 +397,64 @@ TEST_F(QuarnetTest, KilledInterpreterFailsOnceAndANewOneStarts) {
   EXPECT_EQ(nextMessage(), "Page") << output;
 }
 
+// Messages still queued from an interpreter that was replaced: its "PAGE"
+// must not end the new one's page (nor point NEXT at its gone window), a
+// "DONE" of its start must not stop the new one.
+TEST_F(QuarnetTest, LateMessagesOfAReplacedInterpreterAreIgnored) {
+  Widget w = makePage(0, 1.0);
+  auto *q = reinterpret_cast<QuarnetWidget>(w);
+  QuarnetSetup(w);
+  QuarnetEnableInterpreter(w);
+  ASSERT_TRUE(QuarnetSendPS(w, openDocument(fixtureDocument()), 0, strlen(fixtureDocument()), True));
+
+  // The text is fed, but X events are left queued until the first page's
+  // "PAGE" has arrived.
+  struct Seek {
+    Atom type;
+    Window window;
+    bool found;
+  } seek = {XInternAtom(xdpy, "PAGE", False), XtWindow(w), false};
+  auto peek = [](Display *, XEvent *ev, XPointer arg) -> Bool {
+    Seek *s = reinterpret_cast<Seek *>(arg);
+    if (ev->type == ClientMessage && ev->xclient.window == s->window &&
+        ev->xclient.message_type == s->type)
+      s->found = true;
+    return False;
+  };
+  long deadline = nowMs() + 15000;
+  while (!seek.found && nowMs() < deadline) {
+    XtAppAddTimeOut(app, 10, noop, nullptr);
+    XtAppProcessEvent(app, XtIMTimer | XtIMAlternateInput);
+    XEventsQueued(xdpy, QueuedAfterReading);
+    XEvent ev;
+    XCheckIfEvent(xdpy, &ev, peek, reinterpret_cast<XPointer>(&seek));
+  }
+  ASSERT_TRUE(seek.found) << output;
+  const unsigned long old_generation = q->quarnet.generation;
+  EXPECT_NE(old_generation, 0u);
+
+  QuarnetEnableInterpreter(w);  // a new one, given no text yet
+  EXPECT_NE(q->quarnet.generation, old_generation);
+  XEvent done;
+  memset(&done, 0, sizeof done);
+  done.xclient.type = ClientMessage;
+  done.xclient.window = XtWindow(w);
+  done.xclient.message_type = XInternAtom(xdpy, "DONE", False);
+  done.xclient.format = 32;
+  done.xclient.data.l[0] = static_cast<long>(q->quarnet.mwin);
+  done.xclient.data.l[1] = static_cast<long>(old_generation);
+  XSendEvent(xdpy, XtWindow(w), False, 0, &done);
+  EXPECT_EQ(nextMessage(500), "") << output;
+  EXPECT_TRUE(QuarnetIsBusy(w));
+  EXPECT_TRUE(QuarnetIsInterpreterRunning(w));
+
+  ASSERT_TRUE(QuarnetSendPS(w, openDocument(fixtureDocument()), 0, strlen(fixtureDocument()), True));
+  ASSERT_EQ(nextMessage(), "Page") << output;
+  ASSERT_TRUE(QuarnetNextPage(w));
+  ASSERT_EQ(nextMessage(), "Page") << output;
+  expectMarks(XtWindow(w), 0, 1.0, kPage2Marks, 2, "page 2 of the new interpreter");
+}
+
 TEST_F(QuarnetTest, MissingInterpreterReportsThroughOutput) {
   Arg a;
   XtSetArg(a, XtNinterpreter, "/nonexistent/zq-nothing");

@@ -259,6 +259,35 @@ TEST_F(ShowPageTest, SpaceScrollsThroughThePageBeforeTurningIt) {
   EXPECT_EQ(XtY(viewControl), y);
 }
 
+// The rest of a chain after a page turn runs from a short timer that holds
+// the widget the action ran on; a widget destroyed before it fires takes
+// the rest with it.
+TEST_F(ShowPageTest, ChainRestGoesWithItsWidget) {
+  if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  open(writeDoc("chain.ps", 6));
+  waitIdle();
+  ASSERT_EQ(current_page, 0);
+  String chain[] = {const_cast<char *>("page+1"), const_cast<char *>("page+1")};
+  Cardinal two = 2;
+  XEvent key;
+  memset(&key, 0, sizeof key);
+  key.type = KeyPress;
+
+  Widget probe = XtCreateWidget("probe", coreWidgetClass, toplevel, nullptr, 0);
+  action_page(probe, &key, chain, &two);
+  EXPECT_EQ(current_page, 1);
+  EXPECT_TRUE(pump([] { return current_page == 2 && !QuarnetIsBusy(page); }));
+
+  probe = XtCreateWidget("probe", coreWidgetClass, toplevel, nullptr, 0);
+  action_page(probe, &key, chain, &two);
+  EXPECT_EQ(current_page, 3);
+  XtDestroyWidget(probe);
+  pump([] { return false; }, 300);
+  waitIdle();
+  pump([] { return false; }, 100);
+  EXPECT_EQ(current_page, 3);
+}
+
 // The optional widgets exist exactly as their names occur in the layout.
 void expectWidgetsOfLayout() {
   const char *layout =

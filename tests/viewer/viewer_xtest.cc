@@ -10,6 +10,7 @@
 
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -308,6 +309,29 @@ TEST_F(ViewerTest, MissingFileFailsAtStart) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Cannot open file"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("missing.ps"), std::string::npos) << r.err;
+}
+
+// An unusable name is refused with the reason it is unusable.
+TEST_F(ViewerTest, UnusableFileFailsAtStartWithItsReason) {
+  mkdir((dir + "/DIR").c_str(), 0755);
+  writeFile(dir + "/empty.ps", "");
+  struct {
+    std::string name;
+    const char *line;
+  } cases[] = {
+      {dir + "/DIR", "Cannot open file %s (Is a directory)\n"},
+      {dir + "/empty.ps", "Cannot open file %s (No data available)\n"},
+      {dir + "/missing.ps", "Cannot open file %s (No such file or directory)\n"},
+  };
+  for (const auto &c : cases) {
+    CommandResult r =
+        runCommand({zqBinary(), c.name},
+                   {"HOME=" + home, "PATH=" + std::string(ZQ_BIN_DIR) + ":/usr/bin:/bin"});
+    EXPECT_EQ(r.status, 1) << c.name;
+    std::string line = c.line;
+    line.replace(line.find("%s"), 2, c.name);
+    EXPECT_EQ(r.err, "zq: " + line) << c.name;
+  }
 }
 
 }  // namespace
