@@ -142,11 +142,13 @@ void bestTimes(const char *program, const char *path, int reps, Pass pass, doubl
   }
 }
 
-// Starts a private Xvfb (1280x1024, no TCP) and returns its display name,
-// ":N"; its process id goes to *pid, for the caller to end it with
-// SIGTERM.  `program` names the benchmark in the message when the server
-// does not come up, which ends the run.
-inline std::string startXvfb(const char *program, pid_t *pid) {
+// Starts a private Xvfb with one screen of `screen` (WIDTHxHEIGHTxDEPTH),
+// without TCP, and returns its display name, ":N"; its process id goes to
+// *pid, for the caller to end it with SIGTERM.  `program` names the
+// benchmark in the message when the server does not come up, which ends
+// the run.
+inline std::string startXvfb(const char *program, pid_t *pid,
+                             const char *screen = "1280x1024x24") {
   int fds[2];
   if (pipe(fds) != 0) {
     perror("pipe");
@@ -160,8 +162,8 @@ inline std::string startXvfb(const char *program, pid_t *pid) {
     dup2(devnull, 0);
     dup2(devnull, 1);
     dup2(devnull, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-           "1280x1024x24", "-nocursor", static_cast<char *>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen,
+           "-nocursor", static_cast<char *>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -117,30 +117,39 @@ double schedNs(pid_t pid) {
   return total;
 }
 
-Cpu treeCpu(pid_t root) {
+/* Every process's parent and times. */
+std::map<pid_t, ProcStat> scanProc() {
   std::map<pid_t, ProcStat> all;
   if (DIR *d = opendir("/proc")) {
     while (dirent *e = readdir(d)) {
-      if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
       ProcStat s;
       pid_t pid = static_cast<pid_t>(atoi(e->d_name));
-      if (readStat(pid, &s)) all[pid] = s;
+      if (pid > 0 && readStat(pid, &s)) all[pid] = s;
     }
     closedir(d);
   }
+  return all;
+}
+
+/* The process ids of `root` and its live descendants, root first. */
+std::vector<pid_t> tree(pid_t root, const std::map<pid_t, ProcStat> &all) {
+  std::vector<pid_t> out;
+  if (all.count(root)) out.push_back(root);
+  for (size_t i = 0; i < out.size(); i++)
+    for (const auto &[pid, s] : all)
+      if (s.ppid == out[i]) out.push_back(pid);
+  return out;
+}
+
+Cpu treeCpu(pid_t root) {
   static const double ms_per_tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const std::map<pid_t, ProcStat> all = scanProc();
   Cpu c;
-  std::vector<pid_t> todo = {root};
-  while (!todo.empty()) {
-    pid_t pid = todo.back();
-    todo.pop_back();
-    auto it = all.find(pid);
-    if (it == all.end()) continue;
+  for (pid_t pid : tree(root, all)) {
+    const ProcStat &s = all.at(pid);
     c.processes++;
-    c.tick_ms += (it->second.self_ticks + it->second.child_ticks) * ms_per_tick;
-    c.sched_ms += schedNs(pid) / 1e6 + it->second.child_ticks * ms_per_tick;
-    for (const auto &[child, s] : all)
-      if (s.ppid == pid) todo.push_back(child);
+    c.tick_ms += (s.self_ticks + s.child_ticks) * ms_per_tick;
+    c.sched_ms += schedNs(pid) / 1e6 + s.child_ticks * ms_per_tick;
   }
   return c;
 }
@@ -199,23 +208,22 @@ bool alive(pid_t pid) {
   return waitpid(pid, &status, WNOHANG) == 0;
 }
 
-/* Ends a process tree started here: the descendants first, so that none
-   is left behind should the root not pass the signal on. */
+/* Ends a process tree started here: the root first, so that the viewer
+   shuts down in order (it ends its interpreter and removes its working
+   directory); then whatever it left behind (now a child of init). */
 void endTree(pid_t root) {
-  std::vector<pid_t> tree = {root};
-  for (size_t i = 0; i < tree.size(); i++) {
-    DIR *d = opendir("/proc");
-    if (!d) break;
-    while (dirent *e = readdir(d)) {
-      ProcStat s;
-      pid_t pid = static_cast<pid_t>(atoi(e->d_name));
-      if (pid > 0 && readStat(pid, &s) && s.ppid == tree[i]) tree.push_back(pid);
-    }
-    closedir(d);
-  }
-  for (size_t i = tree.size(); i-- > 1;) kill(tree[i], SIGTERM);
+  const std::vector<pid_t> members = tree(root, scanProc());
   kill(root, SIGTERM);
-  waitpid(root, nullptr, 0);
+  int status;
+  for (int i = 0; i < 300 && waitpid(root, &status, WNOHANG) == 0; i++) usleep(10000);
+  if (waitpid(root, &status, WNOHANG) == 0) {
+    kill(root, SIGKILL);
+    waitpid(root, &status, 0);
+  }
+  for (size_t i = 1; i < members.size(); i++) {
+    ProcStat s;
+    if (readStat(members[i], &s) && s.ppid == 1) kill(members[i], SIGTERM);
+  }
 }
 
 }  // namespace

@@ -6,15 +6,18 @@
  * start-up is taken out by also timing it on the first page alone.
  *
  * Starts a private Xvfb; the page widget is the main view, so every turn
- * includes the copy from the page pixmap into the window.  An argument
- * "off" or "on" measures only that mode.
+ * includes the copy from the page pixmap into the window.
+ *
+ * pageturn_bench [off|on] [PAGES]
+ *
+ * "off" or "on" measures only that mode; PAGES (at least 3) makes the
+ * document shorter or longer than 200 pages, for a quicker run.
  */
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -25,13 +28,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench_util.h"
 #include "pageview/Quarnet.h"
 
 extern char **environ;
 
 namespace {
 
-const int kPages = 200;
+int num_pages = 200; /* the PAGES argument */
 const int kReps = 3;
 const double kDpi = 100.0;
 
@@ -109,34 +113,6 @@ double gsPass(const std::string &file, bool antialias) {
 
 pid_t xvfb_pid = -1;
 
-std::string startXvfb() {
-  int fds[2];
-  if (pipe(fds) != 0) exit(1);
-  xvfb_pid = fork();
-  if (xvfb_pid == 0) {
-    close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    int devnull = open("/dev/null", O_RDWR);
-    dup2(devnull, 0);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-           "1280x1200x24", "-nocursor", (char *)nullptr);
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string number;
-  char c;
-  pollfd p = {fds[0], POLLIN, 0};
-  while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  if (number.empty()) {
-    fprintf(stderr, "pageturn_bench: Xvfb did not start\n");
-    exit(1);
-  }
-  return ":" + number;
-}
-
 /* The widget side. */
 XtAppContext app;
 Widget shell, page_widget;
@@ -179,7 +155,7 @@ void pumpUntil(int pages) {
   }
 }
 
-/* Seconds per page turn over pages 2..kPages. */
+/* Seconds per page turn over pages 2..num_pages. */
 double widgetPass(bool aa) {
   antialias = aa;
   pages_seen = 0;
@@ -191,7 +167,7 @@ double widgetPass(bool aa) {
   first = false;
   int base = pages_seen;
   double total = 0;
-  for (int i = 1; i < kPages; i++) {
+  for (int i = 1; i < num_pages; i++) {
     double t0 = now();
     if (!QuarnetNextPage(page_widget)) {
       fprintf(stderr, "pageturn_bench: interpreter not waiting\n");
@@ -201,19 +177,29 @@ double widgetPass(bool aa) {
     total += now() - t0;
   }
   QuarnetDisableInterpreter(page_widget);
-  return total / (kPages - 1);
+  return total / (num_pages - 1);
 }
 
 }  // namespace
 
 int main(int argc_main, char **argv_main) {
   // "off" or "on" measures only that mode (for profiling one of them).
-  const char *only = argc_main > 1 ? argv_main[1] : nullptr;
+  const char *only = nullptr;
+  for (int i = 1; i < argc_main; i++) {
+    if (!strcmp(argv_main[i], "off") || !strcmp(argv_main[i], "on")) {
+      only = argv_main[i];
+    } else if (atoi(argv_main[i]) >= 3) {
+      num_pages = atoi(argv_main[i]);
+    } else {
+      fprintf(stderr, "usage: pageturn_bench [off|on] [PAGES]\n");
+      return 2;
+    }
+  }
   std::string dir = exeDir();
   doc_path = dir + "/pageturn_bench.ps";
   std::string first_path = dir + "/pageturn_bench1.ps";
   interp_path = dir + "/../bin/zq-interp";
-  long second = generate(doc_path, kPages);
+  long second = generate(doc_path, num_pages);
   {
     // The same prolog and first page alone: gs's start-up and first page.
     std::string all;
@@ -230,7 +216,7 @@ int main(int argc_main, char **argv_main) {
   stat(doc_path.c_str(), &st);
   doc_size = st.st_size;
 
-  std::string display = startXvfb();
+  std::string display = bench_util::startXvfb("pageturn_bench", &xvfb_pid, "1280x1200x24");
   setenv("DISPLAY", display.c_str(), 1);
   XtToolkitInitialize();
   app = XtCreateApplicationContext();
@@ -273,7 +259,7 @@ int main(int argc_main, char **argv_main) {
     for (int r = 0; r < kReps; r++) {
       ours.push_back(widgetPass(aa));
       double all = gsPass(doc_path, aa), one = gsPass(first_path, aa);
-      gs.push_back((all - one) / (kPages - 1));
+      gs.push_back((all - one) / (num_pages - 1));
     }
     std::sort(ours.begin(), ours.end());
     std::sort(gs.begin(), gs.end());

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "../tests/viewer/viewer_launch.h"
+#include "bench_util.h"
 #include "document/doc_misc.h"
 
 namespace {
@@ -82,32 +83,7 @@ std::string makeDocument(const std::string &dir) {
   return path;
 }
 
-/* A private X server. */
 pid_t xvfb_pid = -1;
-
-std::string startXvfb() {
-  int fds[2];
-  if (pipe(fds) != 0) exit(1);
-  xvfb_pid = fork();
-  if (xvfb_pid == 0) {
-    close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char buf[32] = {0};
-  ssize_t n = read(fds[0], buf, sizeof buf - 1);
-  close(fds[0]);
-  if (n <= 0) {
-    fprintf(stderr, "viewer_bench: Xvfb did not start\n");
-    exit(1);
-  }
-  return std::string(":") + std::to_string(atoi(buf));
-}
 
 /* Children report doubles on a descriptor. */
 void report(int fd, double v) {
@@ -259,7 +235,7 @@ int main(int argc, char **argv) {
   if (argc == 4 && !strcmp(argv[1], "--bare")) return runBare(argv[2], atoi(argv[3]));
 
   const std::string file = makeDocument(selfDir());
-  const std::string display = startXvfb();
+  const std::string display = bench_util::startXvfb("viewer_bench", &xvfb_pid);
   std::vector<double> open_ms, scan_ms, bare_ms, turn_ms, bare_turn_ms;
   for (int rep = 0; rep < kReps; ++rep) {
     // The scan alone, as the viewer does it at start.

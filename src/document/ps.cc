@@ -164,6 +164,13 @@ void paperSizeNames(Document doc, int *cap, char *text) {
   }
 }
 
+/* The last line or piece the reader cut ends a physical line. */
+bool pieceEndsLine(const FileData fd) {
+  if (fd->line_len <= 0) return true;
+  char c = fd->buf[fd->line_begin + fd->line_len - 1];
+  return c == '\n' || c == '\r';
+}
+
 /* The scanner's state while it walks the file. */
 struct Scan {
   FileData fd;
@@ -173,8 +180,13 @@ struct Scan {
   zq_off_t section_len;
   zq_off_t beginsection; /* 0: none pending */
   bool at_eof;
+  char *long_line;      /* the start of a line longer than a reader piece */
+  size_t long_line_cap;
 
-  /* Reads the next line; false at end of file (line is then ""). */
+  /* Reads the next line; false at end of file (line is then "").  A line
+   * the reader hands out in pieces is one line here: the comment rules see
+   * its first piece, and its length counts every piece up to its end, so
+   * that no piece is mistaken for a line of its own. */
   bool next() {
     if (at_eof) {
       line_len = 0;
@@ -184,7 +196,26 @@ struct Scan {
       at_eof = true;
       return false;
     }
+    if (!pieceEndsLine(fd)) joinRest();
     return true;
+  }
+  void joinRest() {
+    /* The next read reuses the reader's buffer: keep the start.  A skipped
+     * block's line is the reader's fixed text, which stays. */
+    if (line == fd->buf + fd->line_begin) {
+      size_t n = (size_t)fd->line_len;
+      if (long_line_cap < n + 1) {
+        long_line = (char *)xrealloc(long_line, n + 1);
+        long_line_cap = n + 1;
+      }
+      memcpy(long_line, line, n);
+      long_line[n] = '\0';
+      line = long_line;
+    }
+    while (ps_io_fgetchars(fd, -1)) {
+      line_len += fd->line_len;
+      if (pieceEndsLine(fd)) break;
+    }
   }
   /* Reads the next line and counts it in the section. */
   bool counted() {
@@ -259,11 +290,14 @@ Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
   s.section_len = 0;
   s.beginsection = 0;
   s.at_eof = false;
+  s.long_line = nullptr;
+  s.long_line_cap = 0;
 
   /* Start. */
   if (!s.next()) {
     fputs("Warning: empty file.\n", stderr);
     ps_io_exit(s.fd);
+    free(s.long_line);
     return nullptr;
   }
   const char *first = s.line;
@@ -272,6 +306,7 @@ Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
   if (!dsc) {
     bool pdf = dsc_strncmp(first, "%PDF-", 5) == 0 && cmd_scan_pdf;
     ps_io_exit(s.fd);
+    free(s.long_line);
     if (pdf)
       return doc_scanPdfInput(fileP, filename, filename_raw, filename_dscP, cmd_scan_pdf,
                               scanstyle, zq_gs_safeDir, env);
@@ -602,6 +637,7 @@ Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
         (struct page *)xrealloc(doc->pages, (size_t)doc->numpages * sizeof(struct page));
 
   ps_io_exit(s.fd);
+  free(s.long_line);
   return doc;
 }
 

@@ -26,6 +26,14 @@ bool isWord(const char *value, const char *w) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0';
 }
 
+/* The last line or piece the reader cut ends a physical line (the reader
+ * hands out a very long line in pieces). */
+bool pieceEndsLine(const FileData fd) {
+  if (fd->line_len <= 0) return true;
+  char c = fd->buf[fd->line_begin + fd->line_len - 1];
+  return c == '\n' || c == '\r';
+}
+
 /* Copies `count` bytes (in pieces) or `count` lines. */
 void copyData(FileData fd, FILE *to, long long count, bool lines) {
   while (count > 0) {
@@ -33,7 +41,7 @@ void copyData(FileData fd, FILE *to, long long count, bool lines) {
     char *p = ps_io_fgetchars(fd, want);
     if (!p) return;
     fwrite(p, 1, (size_t)fd->line_len, to);
-    count -= lines ? 1 : fd->line_len;
+    count -= lines ? (pieceEndsLine(fd) ? 1 : 0) : fd->line_len;
   }
 }
 
@@ -98,16 +106,36 @@ void writePages(FILE *to, const char *comment, int n) {
 char *pscopyuntil(FileData fd, FILE *to, zq_off_t begin, zq_off_t end, const char *comment) {
   if (begin >= 0) ps_io_fseek(fd, begin);
   size_t clen = comment ? strlen(comment) : 0;
+  bool midline = false; /* the last piece did not end its line */
+  char head[128] = "";   /* the start of that line, as far as data counts go */
   while (ps_io_ftell(fd) < end) {
     char *line = ps_io_fgetchars(fd, -1);
     if (!line) break;
+    if (midline) {
+      /* The rest of a long line: text, whatever it looks like.  Data it
+       * announces follows the whole line. */
+      fwrite(line, 1, (size_t)fd->line_len, to);
+      midline = !pieceEndsLine(fd);
+      if (!midline && head[0]) copyAnnounced(fd, to, head);
+      continue;
+    }
     if (comment && strncmp(line, comment, clen) == 0) {
       char *copy = strdup(line);
       if (!copy) ps_dynMemExhaust();
+      /* The caller replaces the whole line; its start is all a comment
+       * rule looks at. */
+      while (!pieceEndsLine(fd) && ps_io_fgetchars(fd, -1)) {
+      }
       return copy;
     }
     fwrite(line, 1, (size_t)fd->line_len, to);
-    if (line[0] == '%' && line[1] == '%') copyAnnounced(fd, to, line);
+    midline = !pieceEndsLine(fd);
+    bool dsc = line[0] == '%' && line[1] == '%';
+    if (!midline) {
+      if (dsc) copyAnnounced(fd, to, line);
+    } else {
+      snprintf(head, sizeof head, "%s", dsc ? line : "");
+    }
   }
   return nullptr;
 }
@@ -139,6 +167,8 @@ int pscopydoc(FILE *dest_file, const char *src_filename, Document d, const char 
     if (!pages_done && !pages_atend) {
       if (isWord(firstword(comment + 8), "(atend)")) {
         fputs(comment, dest_file);
+        size_t len = strlen(comment);
+        if (comment[len - 1] != '\n' && comment[len - 1] != '\r') fputc('\n', dest_file);
         pages_atend = true;
       } else {
         writePages(dest_file, comment, n);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/ps.h"
+#include "document/ps_io.h"
 #include "support/xserver.h"
 
 // The text of [begin, begin + len) of `text`.
@@ -69,5 +70,31 @@ struct Scanned {
   ~Scanned() { psfree(doc); }
   std::string page(int i) const { return slice(text, doc->pages[i].begin, doc->pages[i].len); }
 };
+
+// A line of `n` bytes of `fill` (no line end), for lines longer than the
+// reader's piece size.
+inline std::string longText(size_t n, char fill = 'x') { return std::string(n, fill); }
+
+// Writes `mark` at every offset in [begin, end) of `text` where the line
+// reader starts a new piece of an overlong line.  The text keeps its length
+// and its line ends, so the reader cuts it at the same places: a scanner
+// that took a piece for a line would see `mark` as that line.
+inline void markPieces(const TestDir &dir, std::string &text, size_t begin, size_t end,
+                       const std::string &mark) {
+  std::string p = dir.file("pieces.ps", text);
+  FILE *f = fopen(p.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  FileData fd = ps_io_init(f);
+  std::vector<size_t> starts;
+  for (;;) {
+    size_t pos = (size_t)ps_io_ftell(fd);
+    if (!ps_io_fgetchars(fd, -1)) break;
+    if (pos > begin && pos + mark.size() <= end) starts.push_back(pos);
+  }
+  ps_io_exit(fd);
+  fclose(f);
+  ASSERT_FALSE(starts.empty()) << "no line was cut into pieces";
+  for (size_t pos : starts) text.replace(pos, mark.size(), mark);
+}
 
 #endif

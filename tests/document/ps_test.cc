@@ -306,4 +306,78 @@ TEST_F(PsScan, HostileAndTruncatedInput) {
   }
 }
 
+// A line longer than the reader's piece size is one line: its start is what
+// the comment rules see, every section keeps exactly its bytes, and the
+// pieces of the rest, even where they look like comments, are no lines.
+TEST_F(PsScan, LinesLongerThanAPiece) {
+  const size_t kLong = 1 << 20;
+  const std::string big = "T" + longText(kLong);
+  struct {
+    const char *what;
+    std::string text;  // "@" stands for the long or the short text
+    std::string mark;  // written where the reader cuts the long text
+  } cases[] = {
+      {"title", "%%Title: @\n", "%%EndComments "},
+      {"page label", "%%Page: @ 1\n", "%%Trailer "},
+      {"PostScript line", "(@) pop\n", "%%EOF "},
+  };
+  for (const auto &c : cases) {
+    auto build = [&](const std::string &fill) {
+      std::string t = "%!PS-Adobe-3.0\n";
+      t += c.text.rfind("%%Title", 0) == 0 ? c.text : "%%Title: short\n";
+      t += "%%Pages: 3\n%%EndComments\n%%BeginProlog\n/x 1 def\n%%EndProlog\n"
+           "%%BeginSetup\n/y 2 def\n%%EndSetup\n";
+      t += c.text.rfind("%%Page:", 0) == 0 ? c.text : "%%Page: a 1\n";
+      t += "A\n%%Page: b 2\n";
+      t += c.text[0] == '(' ? c.text : "B\n";
+      t += "%%Page: c 3\nC\n%%Trailer\n%%EOF\n";
+      size_t at = t.find('@');
+      return t.replace(at, 1, fill);
+    };
+    Scanned ref(dir, build("T"));
+    std::string text = build(big);
+    size_t at = text.find(big);
+    markPieces(dir, text, at, at + big.size(), c.mark);
+    std::string marked = text.substr(at, big.size());
+    Scanned s(dir, text);
+    Document d = s.doc, r = ref.doc;
+    ASSERT_NE(d, nullptr) << c.what;
+    expectConsistent(d, s.text.size());
+    // Each range holds what it holds in the short document, with the long
+    // text in place of the short one.
+    auto same = [&](zq_off_t b, zq_off_t l, zq_off_t rb, zq_off_t rl, const char *sec) {
+      std::string got = slice(s.text, b, l);
+      size_t p = got.find(marked);
+      if (p != std::string::npos) got.replace(p, marked.size(), "T");
+      EXPECT_EQ(got, slice(ref.text, rb, rl)) << c.what << ": " << sec;
+    };
+    same(d->beginheader, d->lenheader, r->beginheader, r->lenheader, "header");
+    same(d->beginprolog, d->lenprolog, r->beginprolog, r->lenprolog, "prolog");
+    same(d->beginsetup, d->lensetup, r->beginsetup, r->lensetup, "setup");
+    same(d->begintrailer, d->lentrailer, r->begintrailer, r->lentrailer, "trailer");
+    EXPECT_EQ(d->numpages, 3) << c.what;
+    if (d->numpages != 3) continue;
+    for (int i = 0; i < 3; i++)
+      same(d->pages[i].begin, d->pages[i].len, r->pages[i].begin, r->pages[i].len, "page");
+    EXPECT_EQ((size_t)d->endtrailer, s.text.size());
+    if (c.text[0] == '%' && c.text[2] == 'T') {
+      // The title is the line's start, cut near the piece size.
+      ASSERT_NE(d->title, nullptr);
+      size_t n = strlen(d->title);
+      EXPECT_GE(n, 40000u);
+      EXPECT_LT(n, 65536u);
+      EXPECT_EQ(marked.compare(0, n, d->title), 0);
+    } else {
+      EXPECT_STREQ(d->title, "short");
+    }
+    if (c.text[2] == 'P') {
+      ASSERT_NE(d->pages[0].label, nullptr);
+      EXPECT_EQ(std::string(d->pages[0].label), marked.substr(0, 255));
+    } else {
+      EXPECT_STREQ(d->pages[0].label, "a");
+    }
+    EXPECT_STREQ(d->pages[2].label, "c");
+  }
+}
+
 }  // namespace

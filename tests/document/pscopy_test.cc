@@ -3,6 +3,7 @@
 #include "doc_testutil.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "document/doc_misc.h"
 #include "document/pscopy.h"
@@ -146,6 +147,44 @@ TEST_F(PsCopy, Failures) {
   EXPECT_EQ(errno, ENOENT);
   fclose(out);
   psfree(d);
+}
+
+// Lines longer than the reader's piece size are copied whole, and only
+// their start counts as a comment: the rest of a long "%%Page:" line goes
+// with the comment it belongs to, pieces that look like comments are text.
+TEST_F(PsCopy, LinesLongerThanAPiece) {
+  const std::string title = "T" + longText(1 << 20), label = "L" + longText(1 << 20),
+                    ps = "(" + longText(1 << 20) + ") pop\n";
+  std::string text = "%!PS-Adobe-3.0\n%%Title: " + title + "\n%%Pages: 4\n%%EndComments\n" +
+                     "%%BeginProlog\n/x 1 def\n%%EndProlog\n%%Page: " + label +
+                     " 1\n(page 1) show\n%%Page: b 2\n" + ps + "(page 2) show\n" +
+                     "%%Page: c 3\n(page 3) show\n%%Page: d 4\n(page 4) show\n%%Trailer\n";
+  size_t at = text.find(title);
+  markPieces(dir, text, at, at + title.size(), "%%Pages: 7 ");
+  at = text.find(ps);
+  markPieces(dir, text, at, at + ps.size(), "%%BeginBinary: 99999 ");
+  Document src = nullptr;
+  std::string out = copy(text, "**-*", &src);
+  ASSERT_NE(src, nullptr);
+  ASSERT_EQ(src->numpages, 4);
+  EXPECT_EQ(out.find("(page 3)"), std::string::npos);
+  std::string head = slice(text, src->beginheader, src->lenheader);
+  head.replace(head.find("%%Pages: 4\n"), 11, "%%Pages: 3\n");
+  EXPECT_EQ(out.compare(0, head.size(), head), 0) << "the header is copied whole";
+
+  TestDir d2("pscopy2");
+  Scanned again(d2, out);
+  ASSERT_NE(again.doc, nullptr);
+  ASSERT_EQ(again.doc->numpages, 3);
+  auto body = [](const std::string &page) { return page.substr(page.find('\n') + 1); };
+  const int from[] = {0, 1, 3};
+  for (int i = 0; i < 3; i++) {
+    const struct page &pg = src->pages[from[i]];
+    EXPECT_EQ(body(again.page(i)), body(slice(text, pg.begin, pg.len))) << i;
+    EXPECT_STREQ(again.doc->pages[i].label, pg.label) << i;
+  }
+  EXPECT_EQ(strlen(again.doc->pages[0].label), 255u);
+  psfree(src);
 }
 
 }  // namespace
