@@ -1039,9 +1039,19 @@ static void StopInterpreter(QuarnetWidget q) {
   ChangeCursor(q, CURSOR_RESET);
 }
 
+/*
+ * While "Failed" is reported, QuarnetState still tells whether the dead
+ * interpreter was drawing (or being told to go on): the listener needs it
+ * to know that a page it asked for never came.  A listener that starts a
+ * new interpreter sets the busy state afresh.
+ */
 static void InterpreterFailed(QuarnetWidget q) {
+  QuarnetPart *p = &q->quarnet;
+  const Boolean was_busy = p->busy;
   StopInterpreter(q);
-  XtCallCallbackList((Widget)q, q->quarnet.message_callback, (XtPointer) "Failed");
+  p->busy = was_busy;
+  XtCallCallbackList((Widget)q, p->message_callback, (XtPointer) "Failed");
+  if (p->interpreter_pid < 0) p->busy = False;
 }
 
 void QuarnetEnableInterpreter(Widget w) {

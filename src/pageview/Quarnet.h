@@ -230,7 +230,8 @@ Boolean QuarnetSendPS(Widget w, FILE *fp, zq_off_t begin, zq_off_t len, Boolean 
 Boolean QuarnetNextPage(Widget w);
 
 /* Any pointer may be NULL: running: a process exists; idle: not drawing;
-   input_empty: no text queued. */
+   input_empty: no text queued.  While "Failed" is being reported, idle
+   tells whether the interpreter that died was drawing. */
 void QuarnetState(Widget w, Boolean *running, Boolean *idle, Boolean *input_empty);
 Boolean QuarnetIsInterpreterReady(Widget w);    /* running, idle, nothing queued */
 Boolean QuarnetIsBusy(Widget w);                /* running and drawing */

@@ -139,6 +139,50 @@ void cb_newtocVisibleAdjust(Widget, XtPointer, XtPointer) {
  * Reports of the page widgets
  */
 
+namespace {
+
+// Deaths of the main view's interpreter, with a page asked for, since it
+// last drew a page.  Only the first of them is retried: a document that
+// kills every interpreter must not start them for ever.
+int failures_without_page = 0;
+
+// The page to show once more with a fresh interpreter, -1 for none.
+int retry_page = -1;
+XtIntervalId retry_timer = 0;
+
+// Runs from the main loop rather than inside the dead interpreter's
+// handlers, which must not see a new interpreter's pipes.
+void retryPage(XtPointer, XtIntervalId *) {
+  retry_timer = 0;
+  const int target = zq_pending_page_request != -1 ? zq_pending_page_request : retry_page;
+  retry_page = -1;
+  if (target < 0 || !page || !toc_text || failures_without_page != 1) return;
+  // A request made in the meantime already started one for its page.
+  Boolean running = False;
+  QuarnetState(page, &running, nullptr, nullptr);
+  if (running) return;
+  show_page(target, nullptr);
+}
+
+// The main view's interpreter died: when a page was asked for and never
+// came (the one it was drawing, or one waiting for it), show that page
+// again.
+void retryAfterFailure(Widget w) {
+  if (!toc_text || !XtIsSubclass(w, quarnetWidgetClass)) return;
+  Boolean drawing = False;
+  QuarnetState(w, nullptr, &drawing, nullptr);
+  drawing = !drawing;
+  const int target =
+      zq_pending_page_request != -1 ? zq_pending_page_request : (drawing ? current_page : -1);
+  if (target < 0) return;
+  if (++failures_without_page != 1) return;
+  retry_page = target;
+  if (!retry_timer)
+    retry_timer = XtAppAddTimeOut(XtWidgetToApplicationContext(w), 0, retryPage, nullptr);
+}
+
+}  // namespace
+
 void cb_message(Widget w, XtPointer client_data, XtPointer call_data) {
   const char *message = static_cast<const char *>(call_data);
   if (!message) return;
@@ -148,6 +192,7 @@ void cb_message(Widget w, XtPointer client_data, XtPointer call_data) {
                        const_cast<char *>(
                            main_view ? "\nError: PostScript interpreter failed in main window.\n\n"
                                      : "\nError: PostScript interpreter failed in zoom window.\n\n"));
+    if (main_view && w == page) retryAfterFailure(w);
   } else if (!strcmp(message, "BadAlloc")) {
     cb_appendInfoPopup(
         w, nullptr,
@@ -157,6 +202,7 @@ void cb_message(Widget w, XtPointer client_data, XtPointer call_data) {
   } else if (!strcmp(message, "Page")) {
     // A zoom window's interpreter ends once its one page is drawn.
     if (w && XtIsSubclass(w, quarnetWidgetClass) && w != page) QuarnetDisableInterpreter(w);
+    if (main_view && w == page) failures_without_page = 0;
     if (zq_pending_page_request != -1 && toc_text && main_view)
       show_page(zq_pending_page_request, nullptr);
   }

@@ -453,9 +453,14 @@ void render_page(Widget w) {
   if (toc_text) {
     Boolean running = False, idle = False, empty = False;
     QuarnetState(w, &running, &idle, &empty);
+    Boolean resumed = False;
     if (running && idle) {
+      // One killed before its end was noticed is found gone here; the
+      // page then goes to a new interpreter instead of being dropped.
       QuarnetNextPage(w);
-    } else {
+      QuarnetState(w, &resumed, nullptr, nullptr);
+    }
+    if (!resumed) {
       QuarnetEnableInterpreter(w);
       QuarnetSendPS(w, zq_psfile, doc->beginprolog, doc->lenprolog, False);
       QuarnetSendPS(w, zq_psfile, doc->beginsetup, doc->lensetup, False);
