@@ -3,6 +3,7 @@
  * that lets the user choose a rectangle and a magnification.
  */
 #include "menus/magmenu.h"
+#include "menus/menu_popup.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -229,31 +230,9 @@ void choose(Widget w, XEvent *event) {
     last = XtCreateManagedWidget((*e)->name, smeBSBObjectClass, menu, nullptr, 0);
   if (!XtIsRealized(menu)) XtRealizeWidget(menu);
 
-  Dimension entry_height = 0, width = 0, height = 0, border = 0;
-  Arg args[3];
-  if (last) {
-    XtSetArg(args[0], XtNheight, &entry_height);
-    XtGetValues(last, args, 1);
-  }
-  XtSetArg(args[0], XtNwidth, &width);
-  XtSetArg(args[1], XtNheight, &height);
-  XtSetArg(args[2], XtNborderWidth, &border);
-  XtGetValues(menu, args, 3);
-
   int ex, ey;
   eventPosition(event, &ex, &ey);
-  Position bx, by;
-  XtTranslateCoords(w, toPosition(ex), toPosition(ey), &bx, &by);
-  int x = bx - width / 2 - border;
-  int y = by - entry_height / 2;
-  const int sw = WidthOfScreen(XtScreen(w)), sh = HeightOfScreen(XtScreen(w));
-  if (x + width > sw && width < sw) x = sw - width;
-  if (y + height > sh && height < sh) y = sh - height;
-
-  XtSetArg(args[0], XtNx, toPosition(x));
-  XtSetArg(args[1], XtNy, toPosition(y));
-  XtSetValues(menu, args, 2);
-  XtPopup(menu, XtGrabExclusive);
+  menu_popupAt(w, menu, last, ex, ey);
   d->locx2 = toPosition(ex);
   d->locy2 = toPosition(ey);
 }
@@ -294,25 +273,7 @@ bool show(QuarnetReturnStruct *r) {
 
 // The menu opened away from the pointer (kept on the screen): withdrawn.
 // Returns true when it stays.
-bool check() {
-  if (!d || !d->menuwidget) return true;
-  Widget menu = d->menuwidget;
-  if (!XtIsRealized(menu)) return true;
-  Dimension width = 0, height = 0;
-  Arg args[2];
-  XtSetArg(args[0], XtNwidth, &width);
-  XtSetArg(args[1], XtNheight, &height);
-  XtGetValues(menu, args, 2);
-  Position ulx, uly, lrx, lry;
-  XtTranslateCoords(menu, 0, 0, &ulx, &uly);
-  XtTranslateCoords(menu, toPosition(width), toPosition(height), &lrx, &lry);
-  Window root, child;
-  int px, py, wx, wy;
-  unsigned int mask;
-  if (!XQueryPointer(XtDisplay(menu), XtWindow(menu), &root, &child, &px, &py, &wx, &wy, &mask))
-    return false;
-  return ulx < px && px < lrx && uly < py && py < lry;
-}
+bool check() { return !d || menu_pointerInside(d->menuwidget); }
 
 }  // namespace
 

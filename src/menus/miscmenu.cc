@@ -4,6 +4,7 @@
  * on a click on the main page view.
  */
 #include "menus/miscmenu.h"
+#include "menus/menu_popup.h"
 
 #include <strings.h>
 
@@ -185,52 +186,11 @@ void popup(Widget w, XEvent *event) {
 
   // A menu of separator lines only is placed as if its entries had no
   // height.
-  Dimension entry_height = 0, width = 0, height = 0, border = 0;
-  Arg args[3];
-  if (last) {
-    XtSetArg(args[0], XtNheight, &entry_height);
-    XtGetValues(last, args, 1);
-  }
-  XtSetArg(args[0], XtNwidth, &width);
-  XtSetArg(args[1], XtNheight, &height);
-  XtSetArg(args[2], XtNborderWidth, &border);
-  XtGetValues(menu, args, 3);
-
-  Position bx, by;
-  XtTranslateCoords(w, static_cast<Position>(event->xbutton.x),
-                    static_cast<Position>(event->xbutton.y), &bx, &by);
-  int x = bx - width / 2 - border;
-  int y = by - entry_height / 2;
-  const int sw = WidthOfScreen(XtScreen(w)), sh = HeightOfScreen(XtScreen(w));
-  if (x + width > sw && width < sw) x = sw - width;
-  if (y + height > sh && height < sh) y = sh - height;
-
-  XtSetArg(args[0], XtNx, static_cast<Position>(x));
-  XtSetArg(args[1], XtNy, static_cast<Position>(y));
-  XtSetValues(menu, args, 2);
-  XtPopup(menu, XtGrabExclusive);
+  menu_popupAt(w, menu, last, event->xbutton.x, event->xbutton.y);
 }
 
 // True when the pointer is in the menu (or there is none to check).
-bool check(Widget w) {
-  if (!menuwidget || !XtIsRealized(menuwidget)) return true;
-  Dimension width = 0, height = 0;
-  Arg args[2];
-  XtSetArg(args[0], XtNwidth, &width);
-  XtSetArg(args[1], XtNheight, &height);
-  XtGetValues(menuwidget, args, 2);
-  Position ulx, uly, lrx, lry;
-  XtTranslateCoords(menuwidget, 0, 0, &ulx, &uly);
-  XtTranslateCoords(menuwidget, static_cast<Position>(width), static_cast<Position>(height), &lrx,
-                    &lry);
-  Widget on = XtIsRealized(w) ? w : menuwidget;
-  Window root, child;
-  int px, py, wx, wy;
-  unsigned int mask;
-  if (!XQueryPointer(XtDisplay(on), XtWindow(on), &root, &child, &px, &py, &wx, &wy, &mask))
-    return false;
-  return ulx < px && px < lrx && uly < py && py < lry;
-}
+bool check(Widget) { return menu_pointerInside(menuwidget); }
 
 }  // namespace
 
