@@ -25,12 +25,15 @@ ZQ_XAW_END
 #include "config/file.h"
 #include "config/main.h"
 #include "config/main_resources.h"
+#include "config/version.h"
 #include "viewer/main_window.h"
+#include "viewer/misc.h"
 #include "viewer/note.h"
 #include "viewer/popup.h"
 #include "viewer/widgets_misc.h"
 #include "widgets/Aaa.h"
 #include "widgets/MButton.h"
+#include "widgets/Switch.h"
 
 namespace {
 
@@ -240,11 +243,40 @@ void options_setArg(char **argnP, char **argvP, const char *resource, const char
   *argvP = XtNewString(value ? value : "");
 }
 
-void options_freeArgs(int n, char **specs, char **values) {
-  for (int i = 0; i < n; ++i) {
-    XtFree(specs[i]);
-    XtFree(values[i]);
-    specs[i] = values[i] = nullptr;
+OptionSaveList::OptionSaveList() { add("version", versionResource); }
+
+OptionSaveList::~OptionSaveList() {
+  for (char *s : specs_) XtFree(s);
+  for (char *s : values_) XtFree(s);
+}
+
+void OptionSaveList::add(const char *resource, const char *value) {
+  char *spec, *copy;
+  options_setArg(&spec, &copy, resource, zq_class, value);
+  specs_.push_back(spec);
+  values_.push_back(copy);
+}
+
+void OptionSaveList::addFlag(const char *resource, Widget toggle) {
+  add(resource, SwitchIsSet(toggle) ? "True" : "False");
+}
+
+void OptionSaveList::addSqueezed(const char *resource, Widget text) {
+  char *squeezed = options_squeeze(widgets_getText(text));
+  add(resource, squeezed);
+  XtFree(squeezed);
+}
+
+void OptionSaveList::save() const {
+  options_save(static_cast<int>(specs_.size()), specs_.data(), values_.data());
+}
+
+void options_applied(bool restart, bool redraw) {
+  if (restart && zq_filename) {
+    cb_stopInterpreter(page, nullptr, nullptr);
+    show_page(SHOW_RELOAD, nullptr);
+  } else if (redraw) {
+    show_page(SHOW_OPTIONS, nullptr);
   }
 }
 

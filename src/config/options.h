@@ -15,8 +15,10 @@
 #define ZQ_CONFIG_OPTIONS_H
 
 #include <cstdio>
+#include <vector>
 
 #include "viewer/callbacks.h"
+
 #include "widgets/xaw.h"
 
 /* One settings dialog. */
@@ -158,9 +160,34 @@ char *options_saveFile(const char *filename, int n, char *const *specs, char *co
 void options_save(int n, char *const *specs, char *const *values);
 
 /*
- * options_freeArgs(n, specs, values): frees the n strings of both arrays
- * (XtFree).
+ * OptionSaveList: what a settings dialog's Save writes, in order.  It
+ * starts with the version line; add() appends "ZQ.<resource>:" (or
+ * "ZQ<resource>:" for a resource starting with "*") with a copy of
+ * `value`, addFlag() "True" or "False" from a switch, addSqueezed() the
+ * squeezed text of a text field.  save() writes them all to the user's
+ * resource file (options_save); the strings go with the list.
  */
-void options_freeArgs(int n, char **specs, char **values);
+class OptionSaveList {
+ public:
+  OptionSaveList();
+  ~OptionSaveList();
+  OptionSaveList(const OptionSaveList &) = delete;
+  OptionSaveList &operator=(const OptionSaveList &) = delete;
+  void add(const char *resource, const char *value);
+  void addFlag(const char *resource, Widget toggle);
+  void addSqueezed(const char *resource, Widget text);
+  void save() const;
+
+ private:
+  std::vector<char *> specs_, values_;
+};
+
+/*
+ * options_applied(restart, redraw):
+ * The end of every Apply: with `restart` and a document open, the
+ * interpreter is stopped and the document reloaded; otherwise, with
+ * `redraw`, the page view is set up and drawn anew.
+ */
+void options_applied(bool restart, bool redraw);
 
 #endif

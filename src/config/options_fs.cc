@@ -94,17 +94,11 @@ void options_fs_cb_apply(Widget, XtPointer, XtPointer) {
 }
 
 void options_fs_cb_save(Widget, XtPointer, XtPointer) {
-  char *specs[6], *values[6];
-  int n = 0;
-  options_setArg(&specs[n], &values[n], "version", zq_class, versionResource), ++n;
-  options_setArg(&specs[n], &values[n], "*filter", zq_class, widgets_getText(filter)), ++n;
-  options_setArg(&specs[n], &values[n], "*filters", zq_class, widgets_getText(filters)), ++n;
-  options_setArg(&specs[n], &values[n], "*dirs", zq_class, widgets_getText(dirs)), ++n;
-  options_setArg(&specs[n], &values[n], "scratchDir", zq_class, widgets_getText(scratch_dir)),
-      ++n;
-  options_setArg(&specs[n], &values[n], "defaultSaveDir", zq_class,
-                 widgets_getText(default_save_dir)),
-      ++n;
-  options_save(n, specs, values);
-  options_freeArgs(n, specs, values);
+  OptionSaveList list;
+  list.add("*filter", widgets_getText(filter));
+  list.add("*filters", widgets_getText(filters));
+  list.add("*dirs", widgets_getText(dirs));
+  list.add("scratchDir", widgets_getText(scratch_dir));
+  list.add("defaultSaveDir", widgets_getText(default_save_dir));
+  list.save();
 }

@@ -118,12 +118,6 @@ int options_gs_change(Widget w, char **stringP, char **oldP) {
   return 1;
 }
 
-void options_gs_setArg(char **argnP, char **argvP, const char *resource, Widget w) {
-  char *text = options_squeeze(widgets_getText(w));
-  options_setArg(argnP, argvP, resource, zq_class, text);
-  XtFree(text);
-}
-
 void options_gs_cb_apply(Widget, XtPointer, XtPointer) {
   bool restart = false;
   auto takeSwitch = [&](Widget w, int *flag) {
@@ -156,21 +150,17 @@ void options_gs_cb_apply(Widget, XtPointer, XtPointer) {
 }
 
 void options_gs_cb_save(Widget, XtPointer, XtPointer) {
-  char *specs[12], *values[12];
-  int n = 0;
-  options_setArg(&specs[n], &values[n], "version", zq_class, versionResource), ++n;
-  options_gs_setArg(&specs[n], &values[n], "gsInterpreter", gs), ++n;
-  options_gs_setArg(&specs[n], &values[n], "gsCmdScanPDF", scan), ++n;
-  options_gs_setArg(&specs[n], &values[n], "gsCmdConvPDF", conv), ++n;
-  options_gs_setArg(&specs[n], &values[n], "gsX11Device", x11dev), ++n;
-  options_gs_setArg(&specs[n], &values[n], "gsX11AlphaDevice", x11alphadev), ++n;
-  options_gs_setArg(&specs[n], &values[n], "gsArguments", arguments), ++n;
-  auto flag = [](Widget w) { return SwitchIsSet(w) ? "True" : "False"; };
-  options_setArg(&specs[n], &values[n], "gsSafeDir", zq_class, flag(safeDirToggle)), ++n;
-  options_setArg(&specs[n], &values[n], "gsSafer", zq_class, flag(saferToggle)), ++n;
-  options_setArg(&specs[n], &values[n], "gsQuiet", zq_class, flag(quietToggle)), ++n;
-  options_save(n, specs, values);
-  options_freeArgs(n, specs, values);
+  OptionSaveList list;
+  list.addSqueezed("gsInterpreter", gs);
+  list.addSqueezed("gsCmdScanPDF", scan);
+  list.addSqueezed("gsCmdConvPDF", conv);
+  list.addSqueezed("gsX11Device", x11dev);
+  list.addSqueezed("gsX11AlphaDevice", x11alphadev);
+  list.addSqueezed("gsArguments", arguments);
+  list.addFlag("gsSafeDir", safeDirToggle);
+  list.addFlag("gsSafer", saferToggle);
+  list.addFlag("gsQuiet", quietToggle);
+  list.save();
 }
 
 void options_gs_cb_defaults(Widget, XtPointer, XtPointer) {

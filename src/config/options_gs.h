@@ -43,10 +43,4 @@ ZQ_CALLBACK(options_gs_cb_defaults);
  */
 int options_gs_change(Widget w, char **stringP, char **oldP);
 
-/*
- * options_gs_setArg(argnP, argvP, resource, w):
- * options_setArg for `resource` with the squeezed text of `w`.
- */
-void options_gs_setArg(char **argnP, char **argvP, const char *resource, Widget w);
-
 #endif

@@ -275,45 +275,30 @@ void options_setup_cb_apply(Widget, XtPointer, XtPointer) {
     XtVaSetValues(FileSel, XtNreverseScrolling, static_cast<XtArgVal>(app_res.reverse_scrolling),
                   nullptr);
 
-  if (restart && zq_filename) {
-    cb_stopInterpreter(page, nullptr, nullptr);
-    show_page(SHOW_RELOAD, nullptr);
-  } else if (redraw) {
-    show_page(SHOW_OPTIONS, nullptr);
-  }
+  options_applied(restart, redraw);
 }
 
 void options_setup_cb_save(Widget, XtPointer, XtPointer) {
-  char *specs[16], *values[16];
-  int n = 0;
-  auto add = [&](const char *resource, const char *value) {
-    options_setArg(&specs[n], &values[n], resource, zq_class, value);
-    ++n;
-  };
-  auto flag = [](Widget w) { return SwitchIsSet(w) ? "True" : "False"; };
+  OptionSaveList list;
   char buf[32];
-
-  add("version", versionResource);
-  add("miscMenuEntries", widgets_getText(miscmenu));
-  add("magMenu", widgets_getText(magmenu));
-  add("medias", widgets_getText(medias));
-  add("scales", widgets_getText(scales));
-  add("printCommand", widgets_getText(print_command));
-  add("confirmPrint", flag(confirmPrintToggle));
-  add("reverseScrolling", flag(reverseScrollingToggle));
-  add("scrollingEyeGuide", flag(eyeGuideToggle));
-  add("autoCenter", flag(autoCenterToggle));
-  add("useBackingPixmap", flag(pixmapToggle));
+  list.add("miscMenuEntries", widgets_getText(miscmenu));
+  list.add("magMenu", widgets_getText(magmenu));
+  list.add("medias", widgets_getText(medias));
+  list.add("scales", widgets_getText(scales));
+  list.add("printCommand", widgets_getText(print_command));
+  list.addFlag("confirmPrint", confirmPrintToggle);
+  list.addFlag("reverseScrolling", reverseScrollingToggle);
+  list.addFlag("scrollingEyeGuide", eyeGuideToggle);
+  list.addFlag("autoCenter", autoCenterToggle);
+  list.addFlag("useBackingPixmap", pixmapToggle);
   const int ts = styleIndex(title_styles, options_getMenuLabel(titleButton));
   snprintf(buf, sizeof buf, "%d", ts < 0 ? 0 : ts);
-  add("titleStyle", buf);
+  list.add("titleStyle", buf);
   const int cq = styleIndex(confirm_quit_styles, options_getMenuLabel(confirmButton));
   snprintf(buf, sizeof buf, "%d", cq < 0 ? app_res.confirm_quit : cq);
-  add("confirmQuit", buf);
+  list.add("confirmQuit", buf);
   char name[256];
   options_setup_screenResourceName(name);
-  add(name, widgets_getText(screenSize));
-
-  options_save(n, specs, values);
-  options_freeArgs(n, specs, values);
+  list.add(name, widgets_getText(screenSize));
+  list.save();
 }

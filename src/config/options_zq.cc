@@ -386,41 +386,28 @@ void options_zq_cb_apply(Widget, XtPointer, XtPointer) {
   }
   XtFree(text);
 
-  if (restart && zq_filename) {
-    cb_stopInterpreter(page, nullptr, nullptr);
-    show_page(SHOW_RELOAD, nullptr);
-  } else if (redraw) {
-    show_page(SHOW_OPTIONS, nullptr);
-  }
+  options_applied(restart, redraw);
 }
 
 void options_zq_cb_save(Widget, XtPointer, XtPointer) {
-  char *specs[20], *values[20];
-  int n = 0;
-  auto add = [&](const char *resource, const char *value) {
-    options_setArg(&specs[n], &values[n], resource, zq_class, value);
-    ++n;
-  };
-  auto flag = [](Widget w) { return SwitchIsSet(w) ? "True" : "False"; };
-
-  add("version", versionResource);
-  add("respectDSC", flag(dscToggle));
-  add("ignoreEOF", flag(eofToggle));
-  add("watchFile", flag(watchToggle));
-  add("antialias", flag(antialiasToggle));
-  add("autoResize", flag(autoResizeToggle));
-  add("swapLandscape", flag(swapLandscapeToggle));
-  add("pageMedia", media2extern(options_getMenuLabel(mediaButton)));
-  add("fallbackPageMedia", options_getMenuLabel(fmediaButton));
-  add("orientation", orientation2extern(options_getMenuLabel(orientButton)));
-  add("fallbackOrientation", orientation2extern(options_getMenuLabel(forientButton)));
+  OptionSaveList list;
+  list.addFlag("respectDSC", dscToggle);
+  list.addFlag("ignoreEOF", eofToggle);
+  list.addFlag("watchFile", watchToggle);
+  list.addFlag("antialias", antialiasToggle);
+  list.addFlag("autoResize", autoResizeToggle);
+  list.addFlag("swapLandscape", swapLandscapeToggle);
+  list.add("pageMedia", media2extern(options_getMenuLabel(mediaButton)));
+  list.add("fallbackPageMedia", options_getMenuLabel(fmediaButton));
+  list.add("orientation", orientation2extern(options_getMenuLabel(orientButton)));
+  list.add("fallbackOrientation", orientation2extern(options_getMenuLabel(forientButton)));
 
   int base, scale;
   options_zq_getScales(&base, &scale);
   char buf[32];
   if (base >= 0) {
     snprintf(buf, sizeof buf, "%d", base + 1);
-    add("scaleBase", buf);
+    list.add("scaleBase", buf);
   }
   if (scale >= 0) {
     int center = 0;
@@ -430,10 +417,8 @@ void options_zq_cb_save(Widget, XtPointer, XtPointer) {
         break;
       }
     snprintf(buf, sizeof buf, "%d", scale - center);
-    add("scale", buf);
+    list.add("scale", buf);
   }
-  add("infoVerbose", popupVerbExtern[verbosityIndex(options_getMenuLabel(infoPopupButton))]);
-
-  options_save(n, specs, values);
-  options_freeArgs(n, specs, values);
+  list.add("infoVerbose", popupVerbExtern[verbosityIndex(options_getMenuLabel(infoPopupButton))]);
+  list.save();
 }
