@@ -20,8 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "config/error.h"
-#include "config/file.h"
+#include "base/error.h"
+#include "base/file.h"
 #include "document/ps_io.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/secscanf.h"
+#include "base/secscanf.h"
 #include "document/ps_io.h"
 
 Media *zq_medias = nullptr;

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "config/secscanf.h"
+#include "base/secscanf.h"
 #include "document/doc_input.h"
 #include "document/media.h"
 #include "document/ps_io.h"

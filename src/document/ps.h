@@ -17,7 +17,7 @@
 
 #include <cstdio>
 
-#include "config/types.h"
+#include "base/types.h"
 
 /* Values of the orientation fields.  The scanner stores only 1 and 2;
  * the others come from settings words (doc_misc.h). */

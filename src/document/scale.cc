@@ -11,7 +11,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "config/secscanf.h"
+#include "base/secscanf.h"
 #include "document/media.h"
 #include "document/ps_io.h"
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/secscanf.h"
-#include "config/options.h"
+#include "base/secscanf.h"
+#include "dialogs/options.h"
 #include "menus/zoom.h"
 #include "pageview/Quarnet.h"
 

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/main_state.h"
-#include "config/secscanf.h"
-#include "config/options.h"
+#include "settings/cmdline.h"
+#include "base/secscanf.h"
+#include "dialogs/options.h"
 #include "viewer/callbacks.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"

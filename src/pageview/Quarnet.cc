@@ -29,7 +29,7 @@ ZQ_XAW_BEGIN
 #include <X11/Xproto.h>
 ZQ_XAW_END
 
-#include "config/config.h"
+#include "base/config.h"
 #include "pageview/geometry.h"
 
 /* Class methods */

@@ -70,7 +70,7 @@
 
 #include <cstdio>
 
-#include "config/types.h"
+#include "base/types.h"
 #include "widgets/xaw.h"
 
 #define XtNarguments "arguments"

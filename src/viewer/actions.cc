@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "config/main.h"
-#include "config/main_resources.h"
+#include "app/main.h"
+#include "settings/main_resources.h"
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"
 #include "viewer/callbacks.h"

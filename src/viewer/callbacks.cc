@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/misc_private.h"
+#include "app/main.h"
+#include "settings/main_resources.h"
+#include "widgets/label.h"
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"
 #include "viewer/main_window.h"

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/main.h"
+#include "app/main.h"
 #include "viewer/main_window.h"
 #include "viewer/popup.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 #include "widgets/Aaa.h"
 #include "widgets/Button.h"
 

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "config/main.h"
-#include "config/resource.h"
+#include "app/main.h"
+#include "settings/resource.h"
 #include "viewer/main_window.h"
 #include "viewer/note.h"
 #include "viewer/popup.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 #include "widgets/Aaa.h"
 #include "widgets/Button.h"
 

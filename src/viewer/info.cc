@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "config/main.h"
-#include "config/main_resources.h"
+#include "app/main.h"
+#include "settings/main_resources.h"
 #include "widgets/Button.h"
 
 ZQ_XAW_BEGIN

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "config/error.h"
-#include "config/main.h"
-#include "config/main_resources.h"
+#include "base/error.h"
+#include "app/main.h"
+#include "settings/main_resources.h"
 #include "document/doc_input.h"
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"

@@ -13,16 +13,16 @@
 #include <cstring>
 #include <ctime>
 
-#include "config/error.h"
-#include "config/file.h"
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/resource.h"
+#include "base/error.h"
+#include "base/file.h"
+#include "app/main.h"
+#include "settings/main_resources.h"
+#include "settings/resource.h"
 #include "pageview/Quarnet.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
 #include "viewer/popup.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 #include "widgets/FileSel.h"
 
 char *open_directory = nullptr;

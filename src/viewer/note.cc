@@ -3,9 +3,9 @@
  */
 #include "viewer/note.h"
 
-#include "config/main.h"
+#include "app/main.h"
 #include "viewer/popup.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 #include "widgets/Aaa.h"
 #include "widgets/Button.h"
 

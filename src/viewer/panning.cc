@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/main.h"
-#include "config/main_resources.h"
+#include "app/main.h"
+#include "settings/main_resources.h"
 #include "pageview/Quarnet.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "config/main.h"
+#include "app/main.h"
 #include "viewer/dialog.h"
 #include "viewer/info.h"
 #include "viewer/note.h"

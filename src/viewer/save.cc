@@ -13,12 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "config/error.h"
-#include "config/file.h"
-#include "config/main_resources.h"
-#include "config/main_state.h"
-#include "config/process.h"
-#include "config/resource.h"
+#include "base/error.h"
+#include "base/file.h"
+#include "settings/main_resources.h"
+#include "settings/cmdline.h"
+#include "jobs/process.h"
+#include "settings/resource.h"
 #include "document/doc_misc.h"
 #include "document/ps.h"
 #include "viewer/confirm.h"

@@ -14,9 +14,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "config/error.h"
-#include "config/file.h"
-#include "config/main_resources.h"
+#include "base/error.h"
+#include "base/file.h"
+#include "settings/main_resources.h"
 #include "document/doc_misc.h"
 #include "document/ps.h"
 #include "document/pscopy.h"

@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/file.h"
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/process.h"
-#include "config/resource.h"
+#include "base/file.h"
+#include "app/main.h"
+#include "settings/main_resources.h"
+#include "jobs/process.h"
+#include "settings/resource.h"
 #include "pageview/Quarnet.h"
 #include "viewer/confirm.h"
 #include "viewer/main_window.h"

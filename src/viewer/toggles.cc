@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "config/main.h"
-#include "config/main_resources.h"
+#include "app/main.h"
+#include "settings/main_resources.h"
 #include "document/ps.h"
 #include "pageview/Quarnet.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 
 namespace {
 

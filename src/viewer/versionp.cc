@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "config/main.h"
-#include "config/resource.h"
-#include "config/version.h"
+#include "app/main.h"
+#include "settings/resource.h"
+#include "base/version.h"
 #include "viewer/main_window.h"
 #include "viewer/popup.h"
 #include "widgets/Aaa.h"

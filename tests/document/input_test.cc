@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "config/file.h"
+#include "base/file.h"
 #include "document/doc_input.h"
 #include "document/doc_misc.h"
 

@@ -22,7 +22,7 @@
 #include "viewer/popup.h"
 #include "viewer/viewer_docs.h"
 #include "viewer/viewer_start.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 
 ZQ_XAW_BEGIN
 #include <X11/ShellP.h>

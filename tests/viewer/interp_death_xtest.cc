@@ -19,7 +19,7 @@
 #include <fstream>
 #include <string>
 
-#include "config/main_state.h"
+#include "settings/cmdline.h"
 #include "pageview/QuarnetP.h"
 #include "support/viewer_support.h"
 #include "viewer/callbacks.h"

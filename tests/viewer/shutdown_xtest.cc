@@ -20,7 +20,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/process.h"
+#include "jobs/process.h"
 #include "menus/zoom.h"
 #include "support/viewer_support.h"
 #include "viewer/confirm.h"

@@ -1,0 +1,377 @@
+/*
+ * process.cc: background jobs, their poll and the process menu.
+ */
+#include "jobs/process.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+ZQ_XAW_BEGIN
+#include <X11/ShellP.h>
+#include <X11/Xaw3d/SimpleMenu.h>
+#include <X11/Xaw3d/SmeBSB.h>
+ZQ_XAW_END
+
+#include "base/file.h"
+#include "app/main.h"
+#include "settings/main_resources.h"
+#include "widgets/label.h"
+#include "settings/resource.h"
+#include "viewer/main_window.h"
+
+ProcessData gpd = nullptr;
+
+namespace {
+
+constexpr unsigned long kPollInterval = 500;  // ms
+constexpr int kStopTimeout = 2000;            // ms from SIGTERM to SIGKILL
+
+// The process button: shown or not, and the animation's offset.  The
+// button starts with its natural size, so it counts as shown.
+int visible = 1;
+int progress = 0;
+
+// The quit report.
+char message[512];
+
+void process_notify(XtPointer client_data, XtIntervalId *id);
+
+bool listed(ProcessData pd) {
+  for (ProcessData p = gpd; p; p = p->next)
+    if (p == pd) return true;
+  return false;
+}
+
+void sleepMs(int ms) {
+  struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+// Text of a template with each "%s" replaced literally by `value`.
+std::string fillTemplate(const char *templ, const char *value) {
+  std::string out;
+  for (const char *s = templ; *s; ++s) {
+    if (s[0] == '%' && s[1] == 's') {
+      out += value;
+      ++s;
+    } else {
+      out += *s;
+    }
+  }
+  return out;
+}
+
+// No descriptor but 0, 1 and 2 may reach the command.
+void closeOnExecAbove2() {
+#ifdef CLOSE_RANGE_CLOEXEC
+  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+#endif
+  long max = sysconf(_SC_OPEN_MAX);
+  if (max < 0 || max > 65536) max = 65536;
+  for (int fd = 3; fd < max; ++fd) {
+    int flags = fcntl(fd, F_GETFD);
+    if (flags >= 0 && !(flags & FD_CLOEXEC)) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+  }
+}
+
+// Unlinks the record, updates the menu, cancels its poll and frees it.
+void process_remove_pd(ProcessData pd) {
+  ProcessData *pp = &gpd;
+  while (*pp && *pp != pd) pp = &(*pp)->next;
+  if (!*pp) return;
+  *pp = pd->next;
+  process_menu(pd, PROCESS_MENU_REMOVE);
+  if (pd->timer) XtRemoveTimeOut(pd->timer);
+  XtFree(pd->name);
+  XtFree(reinterpret_cast<char *>(pd));
+}
+
+// Removes the record first, so that the owner, when told, already sees
+// the list without this job (and may start another).
+void process_finish(ProcessData pd, int type) {
+  ProcessNotifyProc proc = pd->notify_proc;
+  XtPointer data = pd->data;
+  process_remove_pd(pd);
+  if (proc) proc(data, type);
+}
+
+void process_notify(XtPointer client_data, XtIntervalId *) {
+  ProcessData pd = static_cast<ProcessData>(client_data);
+  if (!listed(pd)) return;
+  pd->timer = 0;  // this one has fired
+  int status = 0;
+  pid_t r;
+  do {
+    r = waitpid(pd->pid, &status, WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  if (r == 0) {
+    if (app_con)
+      pd->timer = XtAppAddTimeOut(app_con, kPollInterval, process_notify, pd);
+    process_menu(pd, PROCESS_MENU_ANIMATE);
+    return;
+  }
+  // Ended (r == pid) or lost (a wait error): only a clean exit counts as
+  // done.
+  pd->status = status;
+  const bool ok = r == pd->pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  process_finish(pd, ok ? PROCESS_ENDED : PROCESS_FAILED);
+}
+
+// Waits up to timeout_ms for the child; true when it was reaped (or is
+// not ours to reap any more).
+bool waitChild(pid_t pid, int timeout_ms) {
+  for (int waited = 0;; waited += 10) {
+    pid_t r = waitpid(pid, nullptr, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) return true;
+    if (waited >= timeout_ms) return false;
+    sleepMs(10);
+  }
+}
+
+// Whether a member of the process group still runs.  Zombies do not
+// count: orphans whose new parent has not reaped them yet would keep
+// kill(-pgid, 0) succeeding.
+bool groupAlive(pid_t pgid) {
+  if (kill(-pgid, 0) != 0) return false;
+  DIR *proc = opendir("/proc");
+  if (!proc) return true;
+  bool alive = false;
+  while (struct dirent *e = readdir(proc)) {
+    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+    char path[300], line[512];
+    snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
+    FILE *f = fopen(path, "r");
+    if (!f) continue;
+    size_t n = fread(line, 1, sizeof line - 1, f);
+    fclose(f);
+    line[n] = '\0';
+    // "pid (comm) state ppid pgrp ...": comm may hold anything but ends
+    // at the last ")".
+    const char *close = strrchr(line, ')');
+    char state = 0;
+    long ppid = 0, pgrp = 0;
+    if (close && sscanf(close + 1, " %c %ld %ld", &state, &ppid, &pgrp) == 3 &&
+        pgrp == pgid && state != 'Z' && state != 'X') {
+      alive = true;
+      break;
+    }
+  }
+  closedir(proc);
+  return alive;
+}
+
+void signalJob(pid_t pid, int sig) {
+  if (kill(-pid, sig) != 0) kill(pid, sig);  // not (yet) a group leader
+}
+
+}  // namespace
+
+/*----------------------------------------------------------------------
+ * Jobs
+ */
+
+ProcessData process_fork(const char *name, const char *command, ProcessNotifyProc notify_proc,
+                         XtPointer data) {
+  if (!command) return nullptr;
+  if (!name) name = "";
+
+  // Everything the child needs is made before the fork.
+  std::string exec_failed =
+      fillTemplate(execOfFailedLabel ? execOfFailedLabel : "Exec of %s failed", "sh");
+  const char *safe_dir = zq_gs_safeDir ? zq_safe_gs_workdir : nullptr;
+  std::string chdir_failed = fillTemplate("Chdir to %s failed", safe_dir ? safe_dir : "");
+  if (zq_display) {
+    int fd = ConnectionNumber(zq_display);
+    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+  }
+  fflush(stdout);
+  fflush(stderr);
+
+  pid_t pid = fork();
+  if (pid < 0) {
+    perror("Cannot start a background job");
+    return nullptr;
+  }
+  if (pid == 0) {
+    // The job starts clean: default signal actions, nothing blocked, a
+    // process group of its own that can be stopped as a whole.
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    setpgid(0, 0);
+    int in = open("/dev/null", O_RDONLY);
+    if (in < 0) {
+      perror("/dev/null");
+    } else if (in != 0) {
+      dup2(in, 0);
+      close(in);
+    }
+    closeOnExecAbove2();
+    if (safe_dir && chdir(safe_dir) != 0) {
+      perror(chdir_failed.c_str());
+      _exit(1);
+    }
+    execlp("sh", "sh", "-c", command, static_cast<char *>(nullptr));
+    perror(exec_failed.c_str());
+    _exit(1);
+  }
+  // Also from this side, so that a stop right away already reaches the
+  // group (the child may not have run yet).
+  setpgid(pid, pid);
+
+  ProcessData pd = reinterpret_cast<ProcessData>(XtCalloc(1, sizeof(struct ProcessDataStruct_)));
+  pd->type = 0;
+  pd->pid = pid;
+  pd->notify_proc = notify_proc;
+  pd->data = data;
+  pd->name = XtNewString(name);
+  ProcessData *pp = &gpd;
+  while (*pp) pp = &(*pp)->next;
+  *pp = pd;
+  if (app_con) pd->timer = XtAppAddTimeOut(app_con, kPollInterval, process_notify, pd);
+  process_menu(pd, PROCESS_MENU_ADD);
+  return pd;
+}
+
+void process_kill_process(ProcessData pd) {
+  if (!listed(pd)) return;
+  const pid_t pid = pd->pid;
+  signalJob(pid, SIGTERM);
+  if (!waitChild(pid, kStopTimeout)) {
+    signalJob(pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  } else {
+    // The shell is gone; what it started may still be shutting down.
+    for (int waited = 0; groupAlive(pid) && waited < kStopTimeout; waited += 10) sleepMs(10);
+  }
+  if (groupAlive(pid)) kill(-pid, SIGKILL);
+  process_finish(pd, PROCESS_KILLED);
+}
+
+void process_kill_all_processes(void) {
+  while (gpd) process_kill_process(gpd);
+}
+
+void cb_processKillProcess(Widget, XtPointer client_data, XtPointer) {
+  process_kill_process(static_cast<ProcessData>(client_data));
+}
+
+const char *process_disallow_quit(void) {
+  if (!gpd) return nullptr;
+  const char *label = stillInProgressLabel ? stillInProgressLabel : "Still in progress:";
+  snprintf(message, 400, "%s", label);
+  size_t length = strlen(message);
+  size_t used = length;
+  for (ProcessData pd = gpd; pd; pd = pd->next) {
+    const size_t n = strlen(pd->name);
+    length += n + 1;
+    if (length + 10 >= sizeof message) {
+      memcpy(message + used, "\n...", 5);
+      break;
+    }
+    message[used++] = '\n';
+    memcpy(message + used, pd->name, n + 1);
+    used += n;
+  }
+  return message;
+}
+
+/*----------------------------------------------------------------------
+ * The process button and menu
+ */
+
+Boolean process_set_shell_resize(Boolean flag) {
+  if (!toplevel || !XtIsShell(toplevel)) return False;
+  ShellWidget shell = reinterpret_cast<ShellWidget>(toplevel);
+  Boolean old = shell->shell.allow_shell_resize;
+  shell->shell.allow_shell_resize = flag;
+  return old;
+}
+
+void process_menu(ProcessData pd, int request) {
+  switch (request) {
+    case PROCESS_MENU_HIDE:
+      if (!visible) break;
+      if (processButton) {
+        Boolean old = process_set_shell_resize(False);
+        XtVaSetValues(processButton, XtNwidth, 0, XtNheight, 0, nullptr);
+        process_set_shell_resize(old);
+      }
+      visible = 0;
+      progress = 0;
+      break;
+
+    case PROCESS_MENU_SHOW:
+      if (visible) break;
+      if (processButton) {
+        Boolean old = process_set_shell_resize(False);
+        String label = nullptr;
+        XtVaGetValues(processButton, XtNlabel, &label, nullptr);
+        char *copy = XtNewString(label ? label : "");
+        // Once with the natural size of the label, then kept.
+        XtVaSetValues(processButton, XtNresize, True, XtNlabel, "", nullptr);
+        XtVaSetValues(processButton, XtNlabel, copy, nullptr);
+        XtVaSetValues(processButton, XtNresize, False, nullptr);
+        XtFree(copy);
+        process_set_shell_resize(old);
+      }
+      visible = 1;
+      progress = 0;
+      break;
+
+    case PROCESS_MENU_ADD:
+      if (!pd) break;
+      if (processButton) {
+        if (!processMenu)
+          processMenu = XtCreatePopupShell("menu", simpleMenuWidgetClass, processButton, nullptr, 0);
+        std::string label = fillTemplate("Stop %s", pd->name);
+        pd->menuentry = XtVaCreateManagedWidget("aaa", smeBSBObjectClass, processMenu, XtNlabel,
+                                                label.c_str(), nullptr);
+        XtAddCallback(pd->menuentry, XtNcallback, cb_processKillProcess, pd);
+      }
+      process_menu(pd, PROCESS_MENU_SHOW);
+      process_menu(pd, PROCESS_MENU_ANIMATE);
+      break;
+
+    case PROCESS_MENU_REMOVE:
+      if (zq_exiting) break;
+      if (gpd) {
+        if (pd && pd->menuentry) XtDestroyWidget(pd->menuentry);
+      } else {
+        if (processMenu) XtDestroyWidget(processMenu);
+        processMenu = nullptr;
+        process_menu(nullptr, PROCESS_MENU_HIDE);
+      }
+      if (pd) pd->menuentry = nullptr;
+      break;
+
+    case PROCESS_MENU_ANIMATE: {
+      if (!visible || !processButton) break;
+      String label = nullptr;
+      XtVaGetValues(processButton, XtNlabel, &label, nullptr);
+      if (!label) break;
+      const int n = static_cast<int>(strlen(label));
+      if (progress > n) progress = n;
+      std::string rotated = std::string(label + progress) + std::string(label, progress);
+      update_label(processButton, rotated.c_str());
+      if (++progress >= n) progress = 0;
+      break;
+    }
+
+    default:
+      break;
+  }
+}
