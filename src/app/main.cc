@@ -18,7 +18,8 @@ ZQ_XAW_END
 
 #include "base/file.h"
 #include "base/error.h"
-#include "app/main.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
 #include "settings/main_resources.h"
 #include "app/main_xerror.h"
 #include "jobs/process.h"

@@ -3,7 +3,8 @@
  */
 #include "app/main_xerror.h"
 
-#include "app/main.h"
+#include "settings/session.h"
+#include "viewer/shutdown.h"
 
 /* Raised by the handler, served by the main loop. */
 static XtSignalId xerror_signal;

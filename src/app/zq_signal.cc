@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/main.h"
+#include "settings/session.h"
 #include "viewer/misc.h"
 #include "viewer/misc_file.h"
 #include "viewer/shutdown.h"

@@ -23,7 +23,7 @@ ZQ_XAW_BEGIN
 ZQ_XAW_END
 
 #include "base/file.h"
-#include "app/main.h"
+#include "settings/session.h"
 #include "settings/main_resources.h"
 #include "base/version.h"
 #include "viewer/main_window.h"

@@ -4,7 +4,7 @@
 #include "dialogs/options_fs.h"
 
 #include "base/file.h"
-#include "app/main.h"
+#include "settings/session.h"
 #include "settings/main_resources.h"
 #include "base/version.h"
 #include "viewer/main_window.h"

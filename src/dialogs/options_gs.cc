@@ -11,7 +11,8 @@ ZQ_XAW_BEGIN
 ZQ_XAW_END
 
 #include "settings/class_resources.h"
-#include "app/main.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
 #include "settings/main_resources.h"
 #include "base/version.h"
 #include "pageview/Quarnet.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main.h"
+#include "settings/session.h"
 #include "settings/main_resources.h"
 #include "settings/resource.h"
 #include "settings/scale_screen.h"

@@ -12,7 +12,7 @@ ZQ_XAW_BEGIN
 #include <X11/Xaw3d/SimpleMenu.h>
 ZQ_XAW_END
 
-#include "app/main.h"
+#include "settings/session.h"
 #include "settings/main_resources.h"
 #include "settings/resource.h"
 #include "base/version.h"

@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "settings/cmdline.h"
 #include "base/secscanf.h"
 #include "dialogs/options.h"
 #include "viewer/callbacks.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
+#include "settings/cmdline.h"
 
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/SimpleMenu.h>

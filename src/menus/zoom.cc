@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "settings/main_resources.h"
+#include "settings/session.h"
 #include "settings/cmdline.h"
 #include "document/doc_misc.h"
 #include "viewer/callbacks.h"

@@ -1,5 +1,5 @@
 /*
- * main_state.cc: process-wide state and the command-line options.
+ * cmdline.cc: the program's own command-line options.
  */
 #include "settings/cmdline.h"
 
@@ -12,14 +12,7 @@
 #include "base/version.h"
 #include "settings/zq_message.h"
 
-const char *zq_bin = nullptr;
-const char *zq_class = "ZQ";
-int zq_scroll_mode = 0;
-int zq_pending_page_request = -1;
 char *zq_gs_arguments = nullptr;
-char *zq_filename = nullptr, *zq_filename_unc = nullptr, *zq_filename_dsc = nullptr,
-     *zq_filename_old = nullptr, *zq_filename_raw = nullptr;
-int zq_print_kills_file = 0, zq_infoSkipErrors = 0;
 char *zq_pdf_password = nullptr;
 float ascale_p = 1.0f;
 int infoverbose_p = -1;
@@ -33,20 +26,6 @@ int antialias_p, noantialias_p, safer_p, nosafer_p, safedir_p, nosafedir_p, pixm
 
 const char *media_value, *orientation_value, *page_value, *scale_value, *magstep_value,
     *scalebase_value, *ad_value, *style_value, *arguments_value;
-
-XtAppContext app_con = nullptr;
-Display *zq_display = nullptr;
-XrmDatabase zq_database = nullptr;
-Widget toplevel = nullptr;
-Screen *zq_screen = nullptr;
-Atom wm_delete_window = 0;
-XErrorHandler old_Xerror = nullptr;
-Boolean dying = False;
-XErrorEvent bomb;
-
-Widget infopopup = nullptr, confirmpopup = nullptr, dialogpopup = nullptr,
-       notepopup = nullptr, versionpopup = nullptr, FileSel_popup = nullptr;
-Widget *pagemediaEntry = nullptr;
 
 namespace {
 

@@ -1,26 +1,18 @@
 /*
- * main_state.h: the process-wide state that start-up sets, and the
- * program's own command-line options.
+ * cmdline.h: the program's own command-line options.
  *
  * Options are only recorded while parsing: a flag per option and, for
  * options with an argument, the argument (a pointer into the argument
  * vector, not a copy).  They take effect later, as entries of the
  * resource database.
  */
-#ifndef ZQ_CONFIG_MAIN_STATE_H
-#define ZQ_CONFIG_MAIN_STATE_H
+#ifndef ZQ_SETTINGS_CMDLINE_H
+#define ZQ_SETTINGS_CMDLINE_H
 
 #include "widgets/xaw.h"
 
-/* Start-up state. */
-extern const char *zq_bin;            /* the command as invoked */
-extern const char *zq_class;          /* resource class, "ZQ" until Xt says */
-extern int zq_scroll_mode;            /* panning state */
-extern int zq_pending_page_request;   /* page asked for while busy, or -1 */
+/* Values of options that are not resources. */
 extern char *zq_gs_arguments;         /* extra interpreter arguments */
-extern char *zq_filename, *zq_filename_unc, *zq_filename_dsc, *zq_filename_old,
-    *zq_filename_raw;
-extern int zq_print_kills_file, zq_infoSkipErrors;
 extern char *zq_pdf_password;         /* from --password; see main_parseOptions */
 extern float ascale_p;                /* the f.f of --scale=f.f */
 extern int infoverbose_p;             /* -1 not given; 0, 1, 2 */
@@ -37,22 +29,6 @@ extern int antialias_p, noantialias_p, safer_p, nosafer_p, safedir_p, nosafedir_
 /* The option arguments, pointers into the argument vector. */
 extern const char *media_value, *orientation_value, *page_value, *scale_value,
     *magstep_value, *scalebase_value, *ad_value, *style_value, *arguments_value;
-
-/* Toolkit state made at start-up. */
-extern XtAppContext app_con;
-extern Display *zq_display;
-extern XrmDatabase zq_database;
-extern Widget toplevel;
-extern Screen *zq_screen;
-extern Atom wm_delete_window;
-extern XErrorHandler old_Xerror;
-extern Boolean dying;
-extern XErrorEvent bomb;
-
-/* Popups, made on first use. */
-extern Widget infopopup, confirmpopup, dialogpopup, notepopup, versionpopup,
-    FileSel_popup;
-extern Widget *pagemediaEntry;
 
 /*
  * main_parseOptions(argc, argv, &next):

@@ -14,7 +14,8 @@
 
 #include "base/error.h"
 #include "base/file.h"
-#include "app/main.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
 #include "settings/resource.h"
 #include "document/doc_misc.h"
 

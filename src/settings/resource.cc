@@ -15,7 +15,7 @@
 #include "settings/class_resources.h"
 #include "base/config.h"
 #include "base/file.h"
-#include "app/main.h"
+#include "settings/cmdline.h"
 #include "settings/zq-i18n.h"
 
 char *resource_system_file = nullptr;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main.h"
 #include "settings/main_resources.h"
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"

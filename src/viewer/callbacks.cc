@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main.h"
 #include "settings/main_resources.h"
 #include "widgets/label.h"
 #include "document/doc_misc.h"

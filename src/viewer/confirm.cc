@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main.h"
+#include "settings/session.h"
 #include "viewer/main_window.h"
 #include "viewer/popup.h"
 #include "widgets/widgets_misc.h"
@@ -16,6 +16,8 @@
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/Label.h>
 ZQ_XAW_END
+
+Widget confirmpopup = nullptr;
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/main.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
+#include "viewer/info.h"
 #include "settings/resource.h"
 #include "viewer/main_window.h"
 #include "viewer/note.h"
@@ -22,6 +24,8 @@ ZQ_XAW_BEGIN
 #include <X11/Xaw3d/Label.h>
 #include <X11/keysym.h>
 ZQ_XAW_END
+
+Widget dialogpopup = nullptr;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/main.h"
+#include "settings/session.h"
 #include "settings/main_resources.h"
 #include "widgets/Button.h"
 
@@ -13,6 +13,9 @@ ZQ_XAW_BEGIN
 #include <X11/Xaw3d/AsciiText.h>
 #include <X11/Xaw3d/Form.h>
 ZQ_XAW_END
+
+Widget infopopup = nullptr;
+int zq_infoSkipErrors = 0;
 
 namespace {
 

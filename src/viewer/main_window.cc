@@ -19,7 +19,8 @@ ZQ_XAW_BEGIN
 ZQ_XAW_END
 
 #include "base/error.h"
-#include "app/main.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
 #include "settings/main_resources.h"
 #include "dialogs/options_fs.h"
 #include "dialogs/options_gs.h"
@@ -38,6 +39,9 @@ ZQ_XAW_END
 #include "widgets/MButton.h"
 #include "widgets/Scrollbar.h"
 #include "widgets/Vlist.h"
+
+Widget FileSel_popup = nullptr;
+Widget *pagemediaEntry = nullptr;
 
 Widget main_control;
 Widget fileButton, fileMenu, openEntry, reopenEntry, saveposEntry, updateEntry, printAllEntry,

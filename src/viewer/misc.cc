@@ -10,7 +10,8 @@
 #include <ctime>
 
 #include "base/error.h"
-#include "app/main.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
 #include "settings/main_resources.h"
 #include "document/doc_input.h"
 #include "document/doc_misc.h"
@@ -26,6 +27,10 @@
 #include "widgets/Clip.h"
 #include "widgets/Scrollbar.h"
 #include "widgets/Vlist.h"
+
+char *zq_filename = nullptr, *zq_filename_unc = nullptr, *zq_filename_dsc = nullptr,
+     *zq_filename_old = nullptr, *zq_filename_raw = nullptr;
+int zq_pending_page_request = -1;
 
 Document doc = nullptr;
 Document olddoc = nullptr;

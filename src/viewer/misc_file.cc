@@ -15,7 +15,7 @@
 
 #include "base/error.h"
 #include "base/file.h"
-#include "app/main.h"
+#include "settings/session.h"
 #include "settings/main_resources.h"
 #include "settings/resource.h"
 #include "pageview/Quarnet.h"

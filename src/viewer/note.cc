@@ -3,7 +3,7 @@
  */
 #include "viewer/note.h"
 
-#include "app/main.h"
+#include "settings/session.h"
 #include "viewer/popup.h"
 #include "widgets/widgets_misc.h"
 #include "widgets/Aaa.h"
@@ -12,6 +12,8 @@
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/Label.h>
 ZQ_XAW_END
+
+Widget notepopup = nullptr;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/main.h"
+#include "settings/session.h"
 #include "settings/main_resources.h"
 #include "pageview/Quarnet.h"
 #include "viewer/main_window.h"
@@ -16,6 +16,8 @@
 #include "widgets/Clip.h"
 #include "widgets/Scrollbar.h"
 #include "widgets/Vlist.h"
+
+int zq_scroll_mode = 0;
 
 namespace {
 

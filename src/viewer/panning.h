@@ -57,4 +57,6 @@ void misc_catchEyeGuideTimer(XtPointer client_data, XtIntervalId *id);
  */
 void action_shellConfigureNotify(Widget w, XEvent *event, String *params, Cardinal *num_params);
 
+extern int zq_scroll_mode; /* panning state */
+
 #endif

@@ -16,6 +16,7 @@
 #include "base/error.h"
 #include "base/file.h"
 #include "settings/main_resources.h"
+#include "settings/session.h"
 #include "settings/cmdline.h"
 #include "jobs/process.h"
 #include "settings/resource.h"
@@ -29,6 +30,8 @@
 #include "viewer/popup.h"
 #include "viewer/save_job.h"
 #include "widgets/FileSel.h"
+
+int zq_print_kills_file = 0;
 
 int zq_save_mode = 0;
 int zq_print_mode = 0;

@@ -14,7 +14,6 @@ ZQ_XAW_BEGIN
 #include <X11/Xaw3d/SmeLine.h>
 ZQ_XAW_END
 
-#include "app/main.h"
 #include "settings/main_resources.h"
 #include "document/doc_misc.h"
 #include "document/media.h"

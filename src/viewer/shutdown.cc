@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "base/file.h"
-#include "app/main.h"
+#include "settings/session.h"
 #include "settings/main_resources.h"
 #include "jobs/process.h"
 #include "settings/resource.h"
@@ -24,6 +24,10 @@
 #include "viewer/confirm.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
+
+XErrorHandler old_Xerror = nullptr;
+Boolean dying = False;
+XErrorEvent bomb;
 
 /*----------------------------------------------------------------------
  * Quitting

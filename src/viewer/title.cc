@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "app/main.h"
+#include "settings/session.h"
 #include "settings/main_resources.h"
 #include "base/version.h"
 #include "viewer/main_window.h"

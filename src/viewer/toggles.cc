@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/main.h"
 #include "settings/main_resources.h"
 #include "document/ps.h"
 #include "pageview/Quarnet.h"

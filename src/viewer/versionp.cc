@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/main.h"
+#include "settings/session.h"
 #include "settings/resource.h"
 #include "base/version.h"
 #include "viewer/main_window.h"
@@ -16,6 +16,8 @@
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/Label.h>
 ZQ_XAW_END
+
+Widget versionpopup = nullptr;
 
 int version_up = 0;
 int versionPanelCreated = 0;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "base/file.h"
-#include "app/main.h"
+#include "settings/session.h"
 #include "settings/main_resources.h"
 #include "jobs/process.h"
 #include "support/xserver.h"

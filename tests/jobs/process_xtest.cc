@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main.h"
+#include "settings/session.h"
 #include "jobs/process.h"
 #include "viewer/main_window.h"
 #include "widgets/Aaa.h"

@@ -15,7 +15,9 @@
 
 #include "settings/class_resources.h"
 #include "base/error.h"
-#include "app/main.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
+#include "viewer/shutdown.h"
 #include "app/main_xerror.h"
 #include "settings/resource.h"
 #include "settings/scale_screen.h"

@@ -15,7 +15,8 @@
 #include <cstring>
 
 #include "base/error.h"
-#include "app/main.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
 #include "settings/main_resources.h"
 #include "app/main_xerror.h"
 #include "settings/resource.h"
