@@ -4,6 +4,8 @@
  */
 #include "target.h"
 
+#include "protocol/protocol.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -397,7 +399,7 @@ bool parse_palette(const char *name, Palette *p) {
 }  // namespace
 
 bool target_open(std::string &err) {
-  const char *env = getenv("QUARNET");
+  const char *env = getenv(QUARNET_ENV);
   if (!env || !*env) {
     err = "QUARNET is not set";
     return false;
@@ -412,7 +414,7 @@ bool target_open(std::string &err) {
   t.dest = n == 2 ? pix : 0;
   // The widget tells its starts apart by this tag, returned with every
   // message; one it cannot read is left out.
-  if (const char *g = getenv("QUARNET_GENERATION")) {
+  if (const char *g = getenv(QUARNET_GENERATION_ENV)) {
     char *end = nullptr;
     errno = 0;
     unsigned long v = strtoul(g, &end, 10);
@@ -426,11 +428,11 @@ bool target_open(std::string &err) {
   }
   XSetErrorHandler(swallow_errors);
   std::string prop, colors;
-  Atom a_prop = XInternAtom(t.dpy, "QUARNET", False);
-  Atom a_colors = XInternAtom(t.dpy, "QUARNET_COLORS", False);
-  t.a_page = XInternAtom(t.dpy, "PAGE", False);
-  t.a_next = XInternAtom(t.dpy, "NEXT", False);
-  t.a_done = XInternAtom(t.dpy, "DONE", False);
+  Atom a_prop = XInternAtom(t.dpy, QUARNET_ATOM, False);
+  Atom a_colors = XInternAtom(t.dpy, QUARNET_COLORS_ATOM, False);
+  t.a_page = XInternAtom(t.dpy, QUARNET_PAGE, False);
+  t.a_next = XInternAtom(t.dpy, QUARNET_NEXT, False);
+  t.a_done = XInternAtom(t.dpy, QUARNET_DONE, False);
   if (!read_string_property(t.window, a_prop, prop)) {
     err = "window has no QUARNET property";
     return false;

@@ -22,7 +22,7 @@ ZQ_XAW_END
 #include "settings/cmdline.h"
 #include "settings/main_resources.h"
 #include "app/main_xerror.h"
-#include "jobs/process.h"
+#include "viewer/process_menu.h"
 #include "settings/resource.h"
 #include "app/zq_signal.h"
 #include "viewer/main_window.h"

@@ -16,7 +16,13 @@
 #include "settings/cmdline.h"
 #include "settings/main_resources.h"
 #include "settings/resource.h"
+#include "dialogs/options_fs.h"
+#include "dialogs/options_gs.h"
+#include "dialogs/options_setup.h"
+#include "dialogs/options_zq.h"
 #include "pageview/Quarnet.h"
+#include "menus/magmenu.h"
+#include "menus/miscmenu.h"
 #include "viewer/actions.h"
 #include "viewer/callbacks.h"
 #include "viewer/main_window.h"
@@ -48,7 +54,15 @@ int openFailure(const char *name, int fallback) {
 
 }  // namespace
 
-void main_registerActions(XtAppContext app) { XtAppAddActions(app, main_actions, main_num_actions); }
+void main_registerActions(XtAppContext app) {
+  XtAppAddActions(app, main_actions, main_num_actions);
+  // The two popup menus of the page view.
+  static XtActionsRec menu_actions[] = {
+      {const_cast<char *>("ZQ_MagMenu"), magmenu_a_magMenu},
+      {const_cast<char *>("ZQ_MiscMenu"), miscmenu_a_miscMenu},
+  };
+  XtAppAddActions(app, menu_actions, XtNumber(menu_actions));
+}
 
 void main_buildMainWindow(void) {
   main_createBitmaps(zq_screen);
@@ -71,6 +85,12 @@ void main_buildMainWindow(void) {
   QuarnetSetApplication(&qa);
 
   main_createMainWindow();
+  // The settings dialogs sit above the viewer; their menu entries are
+  // wired here.
+  XtAddCallback(optionzqEntry, XtNcallback, options_cb_popup, zq_options_zq);
+  XtAddCallback(optiongsEntry, XtNcallback, options_cb_popup, zq_options_gs);
+  XtAddCallback(optionfsEntry, XtNcallback, options_cb_popup, zq_options_fs);
+  XtAddCallback(optionsetupEntry, XtNcallback, options_cb_popup, zq_options_setup);
 }
 
 int main_openFirstDocument(int argc, char **argv, int next) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -198,4 +199,13 @@ char *file_getUsefulName(char *name) {
     return name;
   }
   return name;
+}
+
+std::string absoluteName(const char *name) {
+  if (!name || name[0] == '/') return name ? name : "";
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) return name;
+  std::string s = cwd;
+  if (s.empty() || s.back() != '/') s += '/';
+  return s + name;
 }

@@ -10,6 +10,8 @@
 #ifndef ZQ_CONFIG_FILE_H
 #define ZQ_CONFIG_FILE_H
 
+#include <string>
+
 /* Process-wide state of temporary files and the safe working directory. */
 
 /*
@@ -110,5 +112,13 @@ char *file_pdfname2psname(char *name);
  * that is only a suffix stays.  Returns `name`.
  */
 char *file_getUsefulName(char *name);
+
+/*
+ * absoluteName(name):
+ * `name` as an absolute path (the working directory in front of a
+ * relative one), for commands that run in another directory.  Null gives
+ * "".
+ */
+std::string absoluteName(const char *name);
 
 #endif

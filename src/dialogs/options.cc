@@ -22,6 +22,7 @@ ZQ_XAW_BEGIN
 #include <X11/Xaw3d/SmeBSB.h>
 ZQ_XAW_END
 
+#include "base/text.h"
 #include "base/file.h"
 #include "settings/session.h"
 #include "settings/main_resources.h"
@@ -41,12 +42,6 @@ namespace {
 constexpr int kValueColumn = 24;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-char *newString(const std::string &s) {
-  char *r = XtMalloc(static_cast<Cardinal>(s.size() + 1));
-  memcpy(r, s.data(), s.size() + 1);
-  return r;
-}
 
 // Reads one physical line, newline included; false at the end of the
 // file or on a read error.
@@ -198,40 +193,6 @@ bool writeAll(FILE *f, const std::string &s) {
  * Text helpers
  */
 
-char *options_squeeze(const char *text) {
-  std::string out;
-  bool blank = false;
-  for (const char *p = text ? text : ""; *p; ++p) {
-    if (isspace(static_cast<unsigned char>(*p))) {
-      blank = true;
-      continue;
-    }
-    if (blank && !out.empty()) out += ' ';
-    blank = false;
-    out += *p;
-  }
-  return newString(out);
-}
-
-char *options_squeezeMultiline(const char *text) {
-  std::string out;
-  const char *p = text ? text : "";
-  while (*p) {
-    const char *nl = strchr(p, '\n');
-    const char *end = nl ? nl : p + strlen(p);
-    const char *b = p, *e = end;
-    while (b < e && isspace(static_cast<unsigned char>(*b))) ++b;
-    while (e > b && isspace(static_cast<unsigned char>(e[-1]))) --e;
-    if (e > b) {
-      if (!out.empty()) out += '\n';
-      out.append(b, static_cast<size_t>(e - b));
-    }
-    if (!nl) break;
-    p = nl + 1;
-  }
-  return newString(out);
-}
-
 void options_setArg(char **argnP, char **argvP, const char *resource, const char *prefix,
                     const char *value) {
   std::string name(prefix ? prefix : "");
@@ -262,9 +223,7 @@ void OptionSaveList::addFlag(const char *resource, Widget toggle) {
 }
 
 void OptionSaveList::addSqueezed(const char *resource, Widget text) {
-  char *squeezed = options_squeeze(widgets_getText(text));
-  add(resource, squeezed);
-  XtFree(squeezed);
+  add(resource, text_squeeze(widgets_getText(text)).c_str());
 }
 
 void OptionSaveList::save() const {

@@ -100,18 +100,6 @@ void options_setArg(char **argnP, char **argvP, const char *resource, const char
                     const char *value);
 
 /*
- * options_squeeze(text):
- * A new string (XtFree): `text` without leading and trailing white space,
- * every inner run of white space one blank.  Null gives "".
- * options_squeezeMultiline(text):
- * A new string (XtFree): every line trimmed at both ends, empty lines
- * dropped, the line breaks between the remaining lines kept, no white
- * space at the end.  Null gives "".
- */
-char *options_squeeze(const char *text);
-char *options_squeezeMultiline(const char *text);
-
-/*
  * options_readline(file, lineP):
  * Reads one logical line of a resource file: a physical line of any
  * length, joined with the following ones while it ends in an odd number

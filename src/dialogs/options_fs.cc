@@ -3,6 +3,7 @@
  */
 #include "dialogs/options_fs.h"
 
+#include "base/text.h"
 #include "base/file.h"
 #include "settings/session.h"
 #include "settings/main_resources.h"
@@ -37,9 +38,7 @@ Widget createButton(const char *name, XtCallbackProc proc, XtPointer data) {
 }
 
 void setSqueezed(Widget w, const char *text) {
-  char *s = options_squeezeMultiline(text);
-  widgets_setText(w, s);
-  XtFree(s);
+  widgets_setText(w, text_squeezeLines(text).c_str());
 }
 
 }  // namespace

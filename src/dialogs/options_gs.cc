@@ -10,6 +10,7 @@ ZQ_XAW_BEGIN
 #include <X11/Xaw3d/AsciiText.h>
 ZQ_XAW_END
 
+#include "base/text.h"
 #include "settings/class_resources.h"
 #include "settings/session.h"
 #include "settings/cmdline.h"
@@ -108,14 +109,11 @@ void options_gs_setOptionsAtEntry(void) {
 }
 
 int options_gs_change(Widget w, char **stringP, char **oldP) {
-  char *text = options_squeeze(widgets_getText(w));
+  const std::string text = text_squeeze(widgets_getText(w));
   *oldP = nullptr;
-  if (*stringP && !strcmp(text, *stringP)) {
-    XtFree(text);
-    return 0;
-  }
+  if (*stringP && text == *stringP) return 0;
   *oldP = *stringP;
-  *stringP = text;
+  *stringP = newString(text);
   return 1;
 }
 

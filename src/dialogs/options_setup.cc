@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/text.h"
 #include "settings/session.h"
 #include "settings/main_resources.h"
 #include "settings/resource.h"
@@ -65,9 +66,7 @@ Widget createButton(const char *name, XtCallbackProc proc, XtPointer data) {
 }
 
 void setSqueezed(Widget w, const char *text) {
-  char *s = options_squeezeMultiline(text);
-  widgets_setText(w, s);
-  XtFree(s);
+  widgets_setText(w, text_squeezeLines(text).c_str());
 }
 
 // The index of a style label among the three, or -1.
@@ -81,16 +80,10 @@ int styleIndex(const char *const *labels, const char *label) {
 // are trimmed line by line.  On a change the trimmed text replaces
 // *resP and true is returned.
 bool takeList(Widget w, char **resP) {
-  char *now = options_squeezeMultiline(widgets_getText(w));
-  char *old = options_squeezeMultiline(*resP);
-  const bool changed = strcmp(now, old) != 0;
-  XtFree(old);
-  if (!changed) {
-    XtFree(now);
-    return false;
-  }
+  const std::string now = text_squeezeLines(widgets_getText(w));
+  if (now == text_squeezeLines(*resP)) return false;
   XtFree(*resP);
-  *resP = now;
+  *resP = newString(now);
   return true;
 }
 

@@ -12,6 +12,7 @@ ZQ_XAW_BEGIN
 #include <X11/Xaw3d/SimpleMenu.h>
 ZQ_XAW_END
 
+#include "base/text.h"
 #include "settings/session.h"
 #include "settings/main_resources.h"
 #include "settings/resource.h"
@@ -375,16 +376,15 @@ void options_zq_cb_apply(Widget, XtPointer, XtPointer) {
 
   // A magnification that is no positive number is refused: the viewer
   // divides by it.
-  char *text = options_squeeze(widgets_getText(ascale));
+  const std::string text = text_squeeze(widgets_getText(ascale));
   float value = 0.0f;
-  if (sscanf(text, "%f", &value) == 1 && std::isfinite(value) && value > 0.0f) {
+  if (sscanf(text.c_str(), "%f", &value) == 1 && std::isfinite(value) && value > 0.0f) {
     const float root = std::sqrt(value);
     if (root != zq_ascale) {
       zq_ascale = root;
       redraw = true;
     }
   }
-  XtFree(text);
 
   options_applied(restart, redraw);
 }

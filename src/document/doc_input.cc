@@ -22,6 +22,7 @@
 
 #include "base/error.h"
 #include "base/file.h"
+#include "base/text.h"
 #include "document/ps_io.h"
 
 namespace {
@@ -76,16 +77,6 @@ int runCommand(const char *const *argv, int out_fd, int err_fd, int dir_fd) {
   return -1;
 }
 
-/* `name` as an absolute path, for commands that run elsewhere. */
-std::string absoluteName(const char *name) {
-  if (!name || name[0] == '/') return name ? name : "";
-  char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) return name;
-  std::string s = cwd;
-  if (s.empty() || s.back() != '/') s += '/';
-  return s + name;
-}
-
 /* The password as one argument in an interpreter argument file: bare when
  * it has no white space, else in double quotes with '"' escaped. */
 std::string passwordArgument(const char *password) {
@@ -136,33 +127,6 @@ bool needsPassword(int fd) {
 
 }  // namespace
 
-char *doc_quoteShellWord(const char *text) {
-  std::string out = "'";
-  for (const char *p = text ? text : ""; *p; p++) {
-    if (*p == '\'')
-      out += "'\\''";
-    else
-      out += *p;
-  }
-  out += '\'';
-  return dupString(out);
-}
-
-char *doc_expandTemplate(const char *tmpl, const char *const *values, int nvalues) {
-  std::string out;
-  int used = 0;
-  for (const char *p = tmpl ? tmpl : ""; *p; p++) {
-    if (p[0] == '%' && p[1] == 's' && used < nvalues) {
-      out += values[used] ? values[used] : "";
-      used++;
-      p++;
-    } else {
-      out += *p;
-    }
-  }
-  return dupString(out);
-}
-
 char *doc_pdfScanCommand(const char *setting, int safer) {
   if (!setting) return nullptr;
   std::string s = setting;
@@ -193,11 +157,8 @@ char *doc_uncompressInput(FILE **fileP, const char *filename, const char *filena
   }
   const char *prog = kind == 'b' ? "bzip2" : "gzip";
   const char *argv[] = {prog, "-dc", "--", filename ? filename : "", nullptr};
-  char *qin = doc_quoteShellWord(filename);
-  char *qout = doc_quoteShellWord(tmp);
-  std::string shown = std::string(prog) + " -dc " + qin + " >" + qout;
-  free(qin);
-  free(qout);
+  std::string shown =
+      std::string(prog) + " -dc " + quoted_filename(filename) + " >" + quoted_filename(tmp);
 
   int status = runCommand(argv, fd, -1, -1);
   close(fd);
@@ -232,22 +193,12 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
    * where the viewer stands. */
   std::string pdf_name = zq_gs_safeDir ? absoluteName(filename) : filename ? filename : "";
   std::string dsc_name = zq_gs_safeDir ? absoluteName(dsc) : dsc;
-  char *qpdf = doc_quoteShellWord(pdf_name.c_str());
-  char *qdsc = doc_quoteShellWord(dsc_name.c_str());
+  std::string qpdf = quoted_filename(pdf_name.c_str());
+  std::string qdsc = quoted_filename(dsc_name.c_str());
   if (strstr(cmd_scan_pdf, "%pdf") && strstr(cmd_scan_pdf, "%dsc")) {
     /* Replace both in one pass, so a name holding "%dsc" stays intact. */
-    std::string t = cmd_scan_pdf;
-    for (size_t i = 0; i < t.size();) {
-      if (t.compare(i, 4, "%pdf") == 0) {
-        command += qpdf;
-        i += 4;
-      } else if (t.compare(i, 4, "%dsc") == 0) {
-        command += qdsc;
-        i += 4;
-      } else {
-        command += t[i++];
-      }
-    }
+    const TemplateField fields[] = {{"%pdf", qpdf.c_str(), -1}, {"%dsc", qdsc.c_str(), -1}};
+    command = text_expandTemplate(cmd_scan_pdf, fields, 2);
   } else {
     std::string password_param;
     const char *pw = env ? env->pdf_password : nullptr;
@@ -264,14 +215,13 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
         show(env, CANNOT_CREATE_TMP);
         goto give_up;
       }
-      char *qarg = doc_quoteShellWord(zq_gs_safeDir ? absoluteName(argfile).c_str() : argfile);
-      password_param = std::string(" @") + qarg;
-      free(qarg);
+      password_param =
+          " @" + quoted_filename(zq_gs_safeDir ? absoluteName(argfile).c_str() : argfile);
     }
-    const char *values[] = {qpdf, qdsc, password_param.c_str()};
-    char *c = doc_expandTemplate(cmd_scan_pdf, values, 3);
-    command = c;
-    free(c);
+    const TemplateField fields[] = {{"%s", qpdf.c_str(), 1},
+                                    {"%s", qdsc.c_str(), 1},
+                                    {"%s", password_param.c_str(), 1}};
+    command = text_expandTemplate(cmd_scan_pdf, fields, 3);
   }
 
   if (zq_gs_safeDir) {
@@ -355,7 +305,5 @@ give_up:
     unlink(dsc);
     free(dsc);
   }
-  free(qpdf);
-  free(qdsc);
   return doc;
 }

@@ -55,23 +55,6 @@ struct DocScanEnv {
 char *doc_pdfScanCommand(const char *setting, int safer);
 
 /*
- * doc_quoteShellWord(text):
- * `text` as one shell word: in single quotes, each "'" written as '\''.
- * Returns a malloc'ed string the caller frees.
- */
-char *doc_quoteShellWord(const char *text);
-
-/*
- * doc_expandTemplate(tmpl, values, nvalues):
- * A command template filled in: the first `nvalues` occurrences of "%s"
- * are replaced by values[0], values[1], ... as text; every other "%"
- * (further "%s" included) is copied literally.  The values must already be
- * quoted as the command needs them.
- * Returns a malloc'ed string the caller frees.
- */
-char *doc_expandTemplate(const char *tmpl, const char *const *values, int nvalues);
-
-/*
  * doc_inputIsCompressed(file):
  * Reads the first three bytes of `file` and rewinds it.  Returns 'z' for
  * compress (1F 9D) or gzip (1F 8B) data, 'b' for bzip2 ("BZh"), 0 for

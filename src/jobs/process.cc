@@ -1,5 +1,5 @@
 /*
- * process.cc: background jobs, their poll and the process menu.
+ * process.cc: background jobs and their poll.
  */
 #include "jobs/process.h"
 
@@ -16,18 +16,11 @@
 #include <ctime>
 #include <string>
 
-ZQ_XAW_BEGIN
-#include <X11/ShellP.h>
-#include <X11/Xaw3d/SimpleMenu.h>
-#include <X11/Xaw3d/SmeBSB.h>
-ZQ_XAW_END
-
 #include "base/file.h"
+#include "base/text.h"
 #include "settings/session.h"
 #include "settings/main_resources.h"
-#include "widgets/label.h"
 #include "settings/resource.h"
-#include "viewer/main_window.h"
 
 ProcessData gpd = nullptr;
 
@@ -36,10 +29,12 @@ namespace {
 constexpr unsigned long kPollInterval = 500;  // ms
 constexpr int kStopTimeout = 2000;            // ms from SIGTERM to SIGKILL
 
-// The process button: shown or not, and the animation's offset.  The
-// button starts with its natural size, so it counts as shown.
-int visible = 1;
-int progress = 0;
+// Told of every job added and removed and of every poll.
+ProcessMenuProc menuProc = nullptr;
+
+void tellMenu(ProcessData pd, int request) {
+  if (menuProc) menuProc(pd, request);
+}
 
 // The quit report.
 char message[512];
@@ -56,20 +51,6 @@ void sleepMs(int ms) {
   struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
-}
-
-// Text of a template with each "%s" replaced literally by `value`.
-std::string fillTemplate(const char *templ, const char *value) {
-  std::string out;
-  for (const char *s = templ; *s; ++s) {
-    if (s[0] == '%' && s[1] == 's') {
-      out += value;
-      ++s;
-    } else {
-      out += *s;
-    }
-  }
-  return out;
 }
 
 // No descriptor but 0, 1 and 2 may reach the command.
@@ -91,7 +72,7 @@ void process_remove_pd(ProcessData pd) {
   while (*pp && *pp != pd) pp = &(*pp)->next;
   if (!*pp) return;
   *pp = pd->next;
-  process_menu(pd, PROCESS_MENU_REMOVE);
+  tellMenu(pd, PROCESS_MENU_REMOVE);
   if (pd->timer) XtRemoveTimeOut(pd->timer);
   XtFree(pd->name);
   XtFree(reinterpret_cast<char *>(pd));
@@ -118,7 +99,7 @@ void process_notify(XtPointer client_data, XtIntervalId *) {
   if (r == 0) {
     if (app_con)
       pd->timer = XtAppAddTimeOut(app_con, kPollInterval, process_notify, pd);
-    process_menu(pd, PROCESS_MENU_ANIMATE);
+    tellMenu(pd, PROCESS_MENU_ANIMATE);
     return;
   }
   // Ended (r == pid) or lost (a wait error): only a clean exit counts as
@@ -188,9 +169,9 @@ ProcessData process_fork(const char *name, const char *command, ProcessNotifyPro
 
   // Everything the child needs is made before the fork.
   std::string exec_failed =
-      fillTemplate(execOfFailedLabel ? execOfFailedLabel : "Exec of %s failed", "sh");
+      text_fillTemplate(execOfFailedLabel ? execOfFailedLabel : "Exec of %s failed", "sh");
   const char *safe_dir = zq_gs_safeDir ? zq_safe_gs_workdir : nullptr;
-  std::string chdir_failed = fillTemplate("Chdir to %s failed", safe_dir ? safe_dir : "");
+  std::string chdir_failed = text_fillTemplate("Chdir to %s failed", safe_dir ? safe_dir : "");
   if (zq_display) {
     int fd = ConnectionNumber(zq_display);
     fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
@@ -241,7 +222,7 @@ ProcessData process_fork(const char *name, const char *command, ProcessNotifyPro
   while (*pp) pp = &(*pp)->next;
   *pp = pd;
   if (app_con) pd->timer = XtAppAddTimeOut(app_con, kPollInterval, process_notify, pd);
-  process_menu(pd, PROCESS_MENU_ADD);
+  tellMenu(pd, PROCESS_MENU_ADD);
   return pd;
 }
 
@@ -265,10 +246,6 @@ void process_kill_all_processes(void) {
   while (gpd) process_kill_process(gpd);
 }
 
-void cb_processKillProcess(Widget, XtPointer client_data, XtPointer) {
-  process_kill_process(static_cast<ProcessData>(client_data));
-}
-
 const char *process_disallow_quit(void) {
   if (!gpd) return nullptr;
   const char *label = stillInProgressLabel ? stillInProgressLabel : "Still in progress:";
@@ -289,89 +266,6 @@ const char *process_disallow_quit(void) {
   return message;
 }
 
-/*----------------------------------------------------------------------
- * The process button and menu
- */
-
-Boolean process_set_shell_resize(Boolean flag) {
-  if (!toplevel || !XtIsShell(toplevel)) return False;
-  ShellWidget shell = reinterpret_cast<ShellWidget>(toplevel);
-  Boolean old = shell->shell.allow_shell_resize;
-  shell->shell.allow_shell_resize = flag;
-  return old;
-}
-
-void process_menu(ProcessData pd, int request) {
-  switch (request) {
-    case PROCESS_MENU_HIDE:
-      if (!visible) break;
-      if (processButton) {
-        Boolean old = process_set_shell_resize(False);
-        XtVaSetValues(processButton, XtNwidth, 0, XtNheight, 0, nullptr);
-        process_set_shell_resize(old);
-      }
-      visible = 0;
-      progress = 0;
-      break;
-
-    case PROCESS_MENU_SHOW:
-      if (visible) break;
-      if (processButton) {
-        Boolean old = process_set_shell_resize(False);
-        String label = nullptr;
-        XtVaGetValues(processButton, XtNlabel, &label, nullptr);
-        char *copy = XtNewString(label ? label : "");
-        // Once with the natural size of the label, then kept.
-        XtVaSetValues(processButton, XtNresize, True, XtNlabel, "", nullptr);
-        XtVaSetValues(processButton, XtNlabel, copy, nullptr);
-        XtVaSetValues(processButton, XtNresize, False, nullptr);
-        XtFree(copy);
-        process_set_shell_resize(old);
-      }
-      visible = 1;
-      progress = 0;
-      break;
-
-    case PROCESS_MENU_ADD:
-      if (!pd) break;
-      if (processButton) {
-        if (!processMenu)
-          processMenu = XtCreatePopupShell("menu", simpleMenuWidgetClass, processButton, nullptr, 0);
-        std::string label = fillTemplate("Stop %s", pd->name);
-        pd->menuentry = XtVaCreateManagedWidget("aaa", smeBSBObjectClass, processMenu, XtNlabel,
-                                                label.c_str(), nullptr);
-        XtAddCallback(pd->menuentry, XtNcallback, cb_processKillProcess, pd);
-      }
-      process_menu(pd, PROCESS_MENU_SHOW);
-      process_menu(pd, PROCESS_MENU_ANIMATE);
-      break;
-
-    case PROCESS_MENU_REMOVE:
-      if (zq_exiting) break;
-      if (gpd) {
-        if (pd && pd->menuentry) XtDestroyWidget(pd->menuentry);
-      } else {
-        if (processMenu) XtDestroyWidget(processMenu);
-        processMenu = nullptr;
-        process_menu(nullptr, PROCESS_MENU_HIDE);
-      }
-      if (pd) pd->menuentry = nullptr;
-      break;
-
-    case PROCESS_MENU_ANIMATE: {
-      if (!visible || !processButton) break;
-      String label = nullptr;
-      XtVaGetValues(processButton, XtNlabel, &label, nullptr);
-      if (!label) break;
-      const int n = static_cast<int>(strlen(label));
-      if (progress > n) progress = n;
-      std::string rotated = std::string(label + progress) + std::string(label, progress);
-      update_label(processButton, rotated.c_str());
-      if (++progress >= n) progress = 0;
-      break;
-    }
-
-    default:
-      break;
-  }
+void process_setMenuProc(ProcessMenuProc proc) {
+  menuProc = proc;
 }

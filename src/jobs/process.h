@@ -14,8 +14,8 @@
  * of the viewer but standard output and error (standard input is
  * /dev/null), and start with the default signal dispositions.
  */
-#ifndef ZQ_CONFIG_PROCESS_H
-#define ZQ_CONFIG_PROCESS_H
+#ifndef ZQ_JOBS_PROCESS_H
+#define ZQ_JOBS_PROCESS_H
 
 #include <sys/types.h>
 
@@ -67,9 +67,6 @@ void process_kill_process(ProcessData pd);
 /* process_kill_all_processes(): stops every job, oldest first (shutdown). */
 void process_kill_all_processes(void);
 
-/* cb_processKillProcess(w, pd, call_data): the "Stop NAME" menu entry. */
-void cb_processKillProcess(Widget w, XtPointer client_data, XtPointer call_data);
-
 /*
  * process_disallow_quit():
  * NULL when no job runs; else the quit report: stillInProgressLabel
@@ -79,23 +76,18 @@ void cb_processKillProcess(Widget w, XtPointer client_data, XtPointer call_data)
 const char *process_disallow_quit(void);
 
 /*
- * process_menu(pd, request):
- * Keeps the process button and its menu in step: 1 hide the button,
- * 2 show it, 3 job `pd` was added, 4 job `pd` was removed, 5 advance the
- * label's animation.  Does nothing to widgets that do not exist.
+ * process_setMenuProc(proc):
+ * `proc` is told of every job: PROCESS_MENU_ADD once it runs,
+ * PROCESS_MENU_ANIMATE at every poll that finds it running and
+ * PROCESS_MENU_REMOVE once it is gone (the list no longer holds it).
+ * Null tells no one.
  */
 #define PROCESS_MENU_HIDE 1
 #define PROCESS_MENU_SHOW 2
 #define PROCESS_MENU_ADD 3
 #define PROCESS_MENU_REMOVE 4
 #define PROCESS_MENU_ANIMATE 5
-void process_menu(ProcessData pd, int request);
-
-/*
- * process_set_shell_resize(flag):
- * Sets the top-level shell's allowShellResize directly in its instance
- * record (no geometry request follows) and returns the previous state.
- */
-Boolean process_set_shell_resize(Boolean flag);
+typedef void (*ProcessMenuProc)(ProcessData pd, int request);
+void process_setMenuProc(ProcessMenuProc proc);
 
 #endif

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "base/secscanf.h"
-#include "dialogs/options.h"
+#include "base/text.h"
 #include "menus/zoom.h"
 #include "pageview/Quarnet.h"
 
@@ -41,7 +41,8 @@ void magmenu_freeMagMenuEntries(MagMenuEntry *entries) {
 }
 
 MagMenuEntry *magmenu_parseMagMenuEntries(String s) {
-  char *text = options_squeezeMultiline(s);
+  std::string squeezed = text_squeezeLines(s);
+  char *text = &squeezed[0];
   size_t lines = 1;
   for (const char *c = text; *c; ++c)
     if (*c == '\n') ++lines;
@@ -74,7 +75,6 @@ MagMenuEntry *magmenu_parseMagMenuEntries(String s) {
     entries[count++] = e;
   }
   entries[count] = nullptr;
-  XtFree(text);
   return entries;
 }
 

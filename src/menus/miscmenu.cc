@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "base/secscanf.h"
-#include "dialogs/options.h"
+#include "base/text.h"
 #include "viewer/callbacks.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
@@ -77,7 +77,8 @@ void miscmenu_freeMiscMenuEntries(MiscMenuEntry *entries) {
 }
 
 MiscMenuEntry *miscmenu_parseMiscMenuEntries(String s) {
-  char *text = options_squeezeMultiline(s);
+  std::string squeezed = text_squeezeLines(s);
+  char *text = &squeezed[0];
   size_t lines = 1;
   for (const char *c = text; *c; ++c)
     if (*c == '\n') ++lines;
@@ -102,7 +103,6 @@ MiscMenuEntry *miscmenu_parseMiscMenuEntries(String s) {
   }
   if (!count) appendCopy(entries, &count, miscmenu_entries[0]);
   entries[count] = nullptr;
-  XtFree(text);
   return entries;
 }
 

@@ -17,6 +17,7 @@
 #include "settings/session.h"
 #include "settings/cmdline.h"
 #include "settings/resource.h"
+#include "widgets/widgets_misc.h"
 #include "document/doc_misc.h"
 
 /* The built-in bitmaps. */
@@ -342,6 +343,7 @@ void main_createBitmaps(Screen *screen) {
   };
   for (const auto &b : kBitmaps)
     if (*b.field == None) *b.field = makeBitmap(screen, b.bits, b.width, b.height);
+  widgets_useSelectedBitmap(app_res.selected_bitmap);
 }
 
 void main_setIcon(Widget shell) {

@@ -22,15 +22,12 @@ ZQ_XAW_END
 #include "settings/session.h"
 #include "settings/cmdline.h"
 #include "settings/main_resources.h"
-#include "dialogs/options_fs.h"
-#include "dialogs/options_gs.h"
-#include "dialogs/options_setup.h"
-#include "dialogs/options_zq.h"
 #include "settings/resource.h"
 #include "settings/scale_screen.h"
 #include "pageview/Quarnet.h"
 #include "viewer/callbacks.h"
 #include "viewer/misc.h"
+#include "viewer/process_menu.h"
 #include "widgets/Aaa.h"
 #include "widgets/Button.h"
 #include "widgets/Clip.h"
@@ -309,10 +306,6 @@ void main_createMainWindow(void) {
   /* 1. The four menus. */
   main_createMenu(kFileMenu, children, count);
   main_createMenu(kStateMenu, children, count);
-  XtAddCallback(optionzqEntry, XtNcallback, options_cb_popup, zq_options_zq);
-  XtAddCallback(optiongsEntry, XtNcallback, options_cb_popup, zq_options_gs);
-  XtAddCallback(optionfsEntry, XtNcallback, options_cb_popup, zq_options_fs);
-  XtAddCallback(optionsetupEntry, XtNcallback, options_cb_popup, zq_options_setup);
   cb_handleDSC(nullptr, CD(0), nullptr);
   cb_handleEOF(nullptr, CD(0), nullptr);
   cb_antialias(nullptr, CD(0), nullptr);
@@ -323,6 +316,7 @@ void main_createMainWindow(void) {
   pagemediaButton = createMenuButton("pagemediaButton", main_control, True);
   addChild(children, count, pagemediaButton);
   processButton = createMenuButton("processButton", main_control, False);
+  process_followJobs();
   addChild(children, count, processButton);
   processMenu = nullptr;
   scaleButton = createMenuButton("scaleButton", main_control, -1);

@@ -163,34 +163,6 @@ int check_file(int /*mode*/) {
  * Shell words
  */
 
-char *quote_filename(const char *string) {
-  if (!string) string = "";
-  const bool dash = string[0] == '-';
-  size_t quotes = 0;
-  for (const char *s = string; *s; ++s)
-    if (*s == '\'') ++quotes;
-  // Each "'" becomes four characters; two quotes around, "./", the NUL.
-  const size_t n = strlen(string) + 3 * quotes + 2 + (dash ? 2 : 0) + 1;
-  char *out = XtMalloc(static_cast<Cardinal>(n));
-  char *o = out;
-  *o++ = '\'';
-  if (dash) {
-    *o++ = '.';
-    *o++ = '/';
-  }
-  for (const char *s = string; *s; ++s) {
-    if (*s == '\'') {
-      memcpy(o, "'\\''", 4);
-      o += 4;
-    } else {
-      *o++ = *s;
-    }
-  }
-  *o++ = '\'';
-  *o = '\0';
-  return out;
-}
-
 /*----------------------------------------------------------------------
  * The open dialog
  */

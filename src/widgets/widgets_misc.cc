@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "settings/main_resources.h"
 #include "widgets/Button.h"
 #include "widgets/Frame.h"
 
@@ -18,6 +17,8 @@ ZQ_XAW_BEGIN
 ZQ_XAW_END
 
 namespace {
+
+Pixmap selectedBitmap = None;
 
 // Keys of every text field: commands that would change more than the
 // text typed do nothing, and the caret shows only while the pointer is in
@@ -90,9 +91,13 @@ Widget createLabeledField(const char *name, Widget parent, bool line) {
 
 }  // namespace
 
+void widgets_useSelectedBitmap(Pixmap bitmap) {
+  selectedBitmap = bitmap;
+}
+
 void widgets_setSelectedBitmap(Widget w, int flag) {
   if (!w) return;
-  XtVaSetValues(w, XtNleftBitmap, flag ? app_res.selected_bitmap : None, nullptr);
+  XtVaSetValues(w, XtNleftBitmap, flag ? selectedBitmap : None, nullptr);
 }
 
 void widgets_setToggle(Widget w, int flag) {
@@ -131,4 +136,10 @@ void widgets_setText(Widget w, const char *text) {
   if (!w || !text) return;
   XtVaSetValues(w, XtNstring, text, nullptr);
   XtVaSetValues(w, XtNinsertPosition, static_cast<XawTextPosition>(strlen(text)), nullptr);
+}
+
+char *newString(const std::string &s) {
+  char *p = XtMalloc(static_cast<Cardinal>(s.size() + 1));
+  memcpy(p, s.c_str(), s.size() + 1);
+  return p;
 }

@@ -6,7 +6,15 @@
 #ifndef ZQ_VIEWER_WIDGETS_MISC_H
 #define ZQ_VIEWER_WIDGETS_MISC_H
 
+#include <string>
+
 #include "widgets/xaw.h"
+
+/*
+ * widgets_useSelectedBitmap(bitmap):
+ * The mark widgets_setSelectedBitmap puts on selected entries.
+ */
+void widgets_useSelectedBitmap(Pixmap bitmap);
 
 /*
  * widgets_setSelectedBitmap(w, flag):
@@ -53,5 +61,8 @@ Widget widgets_createLabeledTextField(const char *name, Widget parent);
  */
 const char *widgets_getText(Widget w);
 void widgets_setText(Widget w, const char *text);
+
+/* newString(s): a copy of `s` the caller frees with XtFree. */
+char *newString(const std::string &s);
 
 #endif

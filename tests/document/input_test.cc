@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/file.h"
+#include "base/text.h"
 #include "document/doc_input.h"
 #include "document/doc_misc.h"
 
@@ -128,11 +129,10 @@ TEST(InputCommands, Templates) {
     EXPECT_STREQ(s, c.want);
     free(s);
   }
-  const char *values[] = {"'a'", "'b'"};
-  char *t = doc_expandTemplate("x %s %d %n %s %s 100%", values, 2);
-  EXPECT_STREQ(t, "x 'a' %d %n 'b' %s 100%");
-  free(t);
-  char *q = doc_quoteShellWord("it's $HOME `x`");
+  const TemplateField values[] = {{"%s", "'a'", 1}, {"%s", "'b'", 1}};
+  std::string t = text_expandTemplate("x %s %d %n %s %s 100%", values, 2);
+  EXPECT_STREQ(t.c_str(), "x 'a' %d %n 'b' %s 100%");
+  char *q = quote_filename("it's $HOME `x`");
   EXPECT_STREQ(q, "'it'\\''s $HOME `x`'");
   free(q);
 }

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "settings/session.h"
-#include "jobs/process.h"
+#include "viewer/process_menu.h"
 #include "viewer/main_window.h"
 #include "widgets/Aaa.h"
 #include "widgets/MButton.h"
@@ -78,6 +78,7 @@ class ProcessMenuTest : public XServerTest {
                                             XtNlabel, " processing", XtNresize, False, nullptr);
     XtVaCreateManagedWidget("other", labelWidgetClass, control, XtNlabel, "other", nullptr);
     processMenu = nullptr;
+    process_followJobs();
     XtRealizeWidget(toplevel);
     process_menu(nullptr, PROCESS_MENU_HIDE);
     spin(200);

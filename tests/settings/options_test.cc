@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "dialogs/options.h"
 
 namespace {
@@ -235,10 +236,10 @@ TEST(OptionsTextTest, SqueezeAndSpecifications) {
     XtFree(s);
     return r;
   };
-  EXPECT_EQ(take(options_squeeze("  gs \t -q\n  x ")), "gs -q x");
-  EXPECT_EQ(take(options_squeeze(nullptr)), "");
-  EXPECT_EQ(take(options_squeezeMultiline("  a  b \n\n \t\n c\n  ")), "a  b\nc");
-  EXPECT_EQ(take(options_squeezeMultiline(nullptr)), "");
+  EXPECT_EQ(text_squeeze(("  gs \t -q\n  x ")), "gs -q x");
+  EXPECT_EQ(text_squeeze((nullptr)), "");
+  EXPECT_EQ(text_squeezeLines(("  a  b \n\n \t\n c\n  ")), "a  b\nc");
+  EXPECT_EQ(text_squeezeLines((nullptr)), "");
   char *n, *v;
   options_setArg(&n, &v, "scale", "ZQ", "1");
   EXPECT_EQ(take(n), "ZQ.scale:");
