@@ -118,13 +118,17 @@ void passwordKey(Widget, XtPointer, XEvent *event, Boolean *) {
     XBell(XtDisplay(dialogText), 0);
 }
 
-// Whether the main window has been mapped: a dialog shown before would
-// come up where the main window will cover it.
+// Whether the main window has been mapped once: a dialog shown before
+// would come up where the main window will cover it.  (Later, an
+// iconified main window does not hold a dialog back.)
 bool mainWindowMapped() {
+  static bool seen = false;
+  if (seen) return true;
   if (!toplevel || !XtIsRealized(toplevel)) return false;
   XWindowAttributes a;
-  return XGetWindowAttributes(XtDisplay(toplevel), XtWindow(toplevel), &a) &&
+  seen = XGetWindowAttributes(XtDisplay(toplevel), XtWindow(toplevel), &a) &&
          a.map_state != IsUnmapped;
+  return seen;
 }
 
 // Shows the dialog over the page view, above every other window of the
