@@ -36,7 +36,7 @@ ZQ_CALLBACK(options_gs_cb_defaults);
 
 /*
  * options_gs_change(w, stringP, oldP):
- * Squeezes the text of `w` (options_squeeze).  When it equals *stringP
+ * Squeezes the text of `w` (text_squeeze).  When it equals *stringP
  * it is dropped and 0 returned; otherwise *oldP receives the former
  * string (the caller frees it), *stringP the squeezed text, and 1 is
  * returned.

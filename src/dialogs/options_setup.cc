@@ -32,6 +32,7 @@
 
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/Label.h>
+#include <X11/Xaw3d/Text.h>
 ZQ_XAW_END
 
 OptionPopupStruct zq_options_setup_struct = {
@@ -65,8 +66,13 @@ Widget createButton(const char *name, XtCallbackProc proc, XtPointer data) {
   return b;
 }
 
+// A list is shown from its first line, with the caret there.
 void setSqueezed(Widget w, const char *text) {
   widgets_setText(w, text_squeezeLines(text).c_str());
+  if (w) {
+    XawTextSetInsertionPoint(w, 0);
+    XtVaSetValues(w, XtNdisplayPosition, static_cast<XawTextPosition>(0), nullptr);
+  }
 }
 
 // The index of a style label among the three, or -1.
@@ -175,6 +181,7 @@ void options_setup_setOptionsAtEntry(void) {
   widgets_setText(screenSize, buf);
 
   const int cq = app_res.confirm_quit >= 0 && app_res.confirm_quit <= 2 ? app_res.confirm_quit : 1;
+  // Out of range is the built-in style, as at start-up.
   const int ts = app_res.title_style >= 0 && app_res.title_style <= 2 ? app_res.title_style : 1;
   options_setMenuLabel(confirmButton, confirm_quit_styles[cq]);
   options_setMenuLabel(titleButton, title_styles[ts]);
@@ -193,9 +200,8 @@ void options_setup_cb_apply(Widget, XtPointer, XtPointer) {
   cb_useBackingPixmap(nullptr, reinterpret_cast<XtPointer>(BPIXMAP_APPLY), nullptr);
   if (app_res.use_bpixmap != pixmap_before) restart = true;
 
-  int ts = styleIndex(title_styles, options_getMenuLabel(titleButton));
-  if (ts < 0) ts = 0;
-  if (ts != app_res.title_style) {
+  const int ts = styleIndex(title_styles, options_getMenuLabel(titleButton));
+  if (ts >= 0 && ts != app_res.title_style) {
     app_res.title_style = ts;
     // With the shell the window manager's title properties follow too.
     cb_showTitle(toplevel, nullptr, nullptr);
@@ -285,7 +291,7 @@ void options_setup_cb_save(Widget, XtPointer, XtPointer) {
   list.addFlag("autoCenter", autoCenterToggle);
   list.addFlag("useBackingPixmap", pixmapToggle);
   const int ts = styleIndex(title_styles, options_getMenuLabel(titleButton));
-  snprintf(buf, sizeof buf, "%d", ts < 0 ? 0 : ts);
+  snprintf(buf, sizeof buf, "%d", ts < 0 ? app_res.title_style : ts);
   list.add("titleStyle", buf);
   const int cq = styleIndex(confirm_quit_styles, options_getMenuLabel(confirmButton));
   snprintf(buf, sizeof buf, "%d", cq < 0 ? app_res.confirm_quit : cq);

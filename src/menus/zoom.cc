@@ -5,10 +5,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "base/error.h"
 #include "settings/main_resources.h"
 #include "settings/session.h"
 #include "settings/cmdline.h"
@@ -134,10 +138,23 @@ void zoom_createZoom(Widget, QuarnetReturnStruct *p) {
   if (!zq_filename) return;
 
   // A document changed on disk must be reloaded first; one whose status
-  // cannot be read cannot be shown again either.
+  // cannot be read cannot be shown again either.  The user is told why
+  // no zoom window comes.
   if (strcmp(zq_filename, "-") != 0) {
     struct stat sbuf;
-    if (stat(zq_filename, &sbuf) != 0 || sbuf.st_mtime != mtime) return;
+    if (stat(zq_filename, &sbuf) != 0) {
+      if (char *e = open_fail_error(errno, "Cannot zoom into", zq_filename, 0)) {
+        NotePopupShowMessage(e);
+        free(e);
+      }
+      return;
+    }
+    if (sbuf.st_mtime != mtime) {
+      std::string e = std::string("Cannot zoom into ") + zq_filename +
+                      ":\nthe file changed on disk; show it again first.";
+      NotePopupShowMessage(e.c_str());
+      return;
+    }
   }
   const Boolean structured = toc_text && doc ? True : False;
   const char *file = documentFile();

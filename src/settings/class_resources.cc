@@ -512,6 +512,7 @@ const char *const class_resources[] = {
     "ZQ*screenSizeLabel.label: Screen Size (mm)",
     "ZQ*versionPopup*versionDone*label: Dismiss",
     "ZQ*dialogPopup*cancel.label: Cancel",
+    "ZQ*dialogPopup*done.label: Okay",
     "ZQ*notePopup*done.label: Okay",
     "ZQ*confirmPopup*cancel.label: Cancel",
     "ZQ*confirmPopup*done.label: Quit",

@@ -304,6 +304,9 @@ void main_setDerivedSettings(XrmDatabase db, int geometry_fixes_size) {
   if (app_res.confirm_quit < 0) app_res.confirm_quit = 0;
   if (app_res.confirm_quit > 2) app_res.confirm_quit = 2;
   if (app_res.watch_file_frequency < 500) app_res.watch_file_frequency = 500;
+  /* A title style the program does not know is the built-in one, both in
+   * the window title and in the setup dialog. */
+  if (app_res.title_style < 0 || app_res.title_style > 2) app_res.title_style = 1;
 
   /* Temporary files go where the user said. */
   if (app_res.scratch_dir && app_res.scratch_dir[0] && strcmp(app_res.scratch_dir, "?") != 0) {

@@ -122,6 +122,48 @@ void passwordKey(Widget, XtPointer, XEvent *event, Boolean *) {
     XBell(XtDisplay(dialogText), 0);
 }
 
+// Whether the main window has been mapped once: a dialog shown before
+// would come up where the main window will cover it.  (Later, an
+// iconified main window does not hold a dialog back.)
+bool mainWindowMapped() {
+  static bool seen = false;
+  if (seen) return true;
+  if (!toplevel || !XtIsRealized(toplevel)) return false;
+  XWindowAttributes a;
+  seen = XGetWindowAttributes(XtDisplay(toplevel), XtWindow(toplevel), &a) &&
+         a.map_state != IsUnmapped;
+  return seen;
+}
+
+// Shows the dialog over the page view, above every other window of the
+// program.
+void showDialog() {
+  popup_positionPopup(dialogpopup, viewFrame ? viewFrame : toplevel, POPUP_AT_OFFSET, 4, 4);
+  XtPopup(dialogpopup, XtGrabNone);
+  XRaiseWindow(XtDisplay(dialogpopup), XtWindow(dialogpopup));
+}
+
+// A dialog asked for before the main window was mapped (the password of
+// the first document) waits for it.
+bool waiting_for_main = false;
+
+void mainWindowEvent(Widget w, XtPointer, XEvent *event, Boolean *) {
+  if (event->type != MapNotify) return;
+  XtRemoveEventHandler(w, StructureNotifyMask, False, mainWindowEvent, nullptr);
+  if (!waiting_for_main) return;
+  waiting_for_main = false;
+  if (dialogPopupVisible) showDialog();
+}
+
+// The password request takes the keyboard as soon as it can be seen.
+void dialogEvent(Widget w, XtPointer, XEvent *event, Boolean *) {
+  if (event->type != MapNotify || !password_mode) return;
+  XWindowAttributes a;
+  if (dialogText && XtIsRealized(dialogText) &&
+      XGetWindowAttributes(XtDisplay(w), XtWindow(dialogText), &a) && a.map_state == IsViewable)
+    XSetInputFocus(XtDisplay(w), XtWindow(dialogText), RevertToPointerRoot, CurrentTime);
+}
+
 void makeDialogPopup() {
   if (dialogPopupCreated) return;
   dialogpopup = XtVaCreatePopupShell("dialogPopup", transientShellWidgetClass, toplevel,
@@ -152,6 +194,7 @@ void makeDialogPopup() {
   XtSetKeyboardFocus(dialogAaa, dialogText);
   XtVaSetValues(dialogText, XtNdisplayCaret, XtArgVal(True), nullptr);
   XSetWMProtocols(XtDisplay(dialogpopup), XtWindow(dialogpopup), &wm_delete_window, 1);
+  XtAddEventHandler(dialogpopup, StructureNotifyMask, False, dialogEvent, nullptr);
   dialogPopupCreated = 1;
 }
 
@@ -167,9 +210,13 @@ void cb_popupDialogPopup(Widget, XtPointer, XtPointer) {
   preferedButton = 2;
   Cardinal zero = 0;
   action_preferDialogPopupButton(dialogText, nullptr, nullptr, &zero);
-  popup_positionPopup(dialogpopup, viewFrame ? viewFrame : toplevel, POPUP_AT_OFFSET, 4, 4);
-  XtPopup(dialogpopup, XtGrabNone);
   dialogPopupVisible = 1;
+  if (mainWindowMapped()) {
+    showDialog();
+  } else if (!waiting_for_main && toplevel) {
+    waiting_for_main = true;
+    XtAddEventHandler(toplevel, StructureNotifyMask, False, mainWindowEvent, nullptr);
+  }
 }
 
 void cb_popdownDialogPopup(Widget, XtPointer, XtPointer) {
@@ -177,6 +224,7 @@ void cb_popdownDialogPopup(Widget, XtPointer, XtPointer) {
   cb_popdownNotePopup(nullptr, nullptr, nullptr);
   XtPopdown(dialogpopup);
   dialogPopupVisible = 0;
+  waiting_for_main = false;
   leavePasswordMode();
 }
 

@@ -25,7 +25,9 @@
 #define DIALOG_TEXT_SIZE 256
 
 /* cb_popupDialogPopup: shows the dialog 4 pixels inside the page view's
-   frame with button 1 preferred; nothing when it is up already.
+   frame, raised, with button 1 preferred; nothing when it is up already.
+   Asked for before the main window was first mapped, it comes up when
+   that window does.
    cb_popdownDialogPopup: hides it and the note popup, ends a password
    request. */
 ZQ_CALLBACK(cb_popupDialogPopup);
@@ -71,7 +73,8 @@ bool dialog_textFits(const char *text);
  * cb_askPassword: asks for the PDF password ("Password required",
  * prompt "Password:", masked input), button 1 -> cb_setPassword with
  * the label it had when the dialog was built (callers before may have
- * renamed it "Print" or "Save"), button 2 -> cb_cancelPassword.
+ * renamed it "Print" or "Save"), button 2 -> cb_cancelPassword.  The
+ * request takes the keyboard focus when it comes up.
  * cb_setPassword makes the typed text
  * zq_pdf_password (a malloc'ed copy; the old one is wiped and freed),
  * takes the dialog down and reloads the document.  cb_cancelPassword

@@ -194,6 +194,11 @@ void cb_doOpenFile(Widget, XtPointer, XtPointer) {
     free(dir);
   }
   if (char *error = misc_testFile(path)) {
+    // A directory is entered; any other refusal is said.
+    if (file_fileIsDir(path))
+      cb_popdownNotePopup(nullptr, nullptr, nullptr);
+    else
+      NotePopupShowMessage(error);
     XtFree(error);
     XawFileSelectionScan(FileSel, 1);
   } else {

@@ -348,12 +348,23 @@ void cb_save(Widget w, XtPointer client_data, XtPointer) {
     label = saveCurrentPageLabel;
   else
     label = saveDocumentLabel;
-  /* Button 3 may have served another dialog: make it afresh. */
-  XawFileSelectionRemoveButton(FileSel, 3);
+  /* Button 3 may have served another dialog.  An existing one is taken
+   * over rather than made afresh: a button destroyed in this callback is
+   * only gone at its end, and a new one of the same name would be the one
+   * the layout cannot find. */
   if (zq_save_mode == PAGELIST_ALL && is_pdf) {
-    XawFileSelectionAddButton(FileSel, 3, cb_doSave, reinterpret_cast<XtPointer>(1L));
-    if (Widget b3 = XtNameToWidget(FileSel, "button3"))
+    Widget b3 = XtNameToWidget(FileSel, "button3");
+    if (!b3) {
+      XawFileSelectionAddButton(FileSel, 3, nullptr, nullptr);
+      b3 = XtNameToWidget(FileSel, "button3");
+    }
+    if (b3) {
       XtVaSetValues(b3, XtNlabel, saveAsPDFLabel, nullptr);
+      XtRemoveAllCallbacks(b3, XtNcallback);
+      XtAddCallback(b3, XtNcallback, cb_doSave, reinterpret_cast<XtPointer>(1L));
+    }
+  } else {
+    XawFileSelectionRemoveButton(FileSel, 3);
   }
   char *path = save_defaultPath(shown.c_str(), zq_filename_raw, zq_save_mode, current_page,
                                 is_pdf);
@@ -377,6 +388,15 @@ void cb_doSave(Widget, XtPointer client_data, XtPointer) {
   /* "" is what the widget gives for a path it cannot hold: no choice. */
   if (!got || !*got) return;
   std::string path = got;
+  /* A name without a directory is one of the directory shown, not of
+   * the one zq was started in. */
+  if (path[0] != '/') {
+    std::string shown = XawFileSelectionGetDirectory(FileSel);
+    if (!shown.empty()) {
+      if (shown.back() != '/') shown += '/';
+      path = shown + path;
+    }
+  }
   if (file_fileIsDir(path.c_str())) {
     XawFileSelectionScan(FileSel, 1);
     return;

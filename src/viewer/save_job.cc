@@ -72,6 +72,48 @@ int copyBytes(FILE *from, FILE *to, bool *read_error) {
   return 0;
 }
 
+/* The file `name` finally stands for when it is a symbolic link (a
+ * chain of them followed to its end, also to a target that does not exist
+ * yet); `name` itself otherwise.  A loop gives `name`. */
+std::string linkTarget(const char *name) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+    ssize_t n = readlink(path.c_str(), buf.data(), buf.size() - 1);
+    if (n <= 0 || static_cast<size_t>(n) >= buf.size() - 1) return name;
+    std::string to(buf.data(), static_cast<size_t>(n));
+    if (to[0] != '/') {
+      size_t slash = path.rfind('/');
+      to = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + to;
+    }
+    path = to;
+  }
+  return name;
+}
+
+/* Writes the complete file `from` over `to` in place (a file with more
+ * than one name, which a rename would split).  0 or an errno value. */
+int overwriteWith(const char *from, const char *to) {
+  FILE *in = fopen(from, "r");
+  if (!in) return errno ? errno : EIO;
+  FILE *out = fopen(to, "r+");
+  if (!out) {
+    int e = errno ? errno : EIO;
+    fclose(in);
+    return e;
+  }
+  bool read_error = false;
+  int err = 0;
+  if (ftruncate(fileno(out), 0) != 0) err = errno ? errno : EIO;
+  if (!err) err = copyBytes(in, out, &read_error);
+  if (!err && fflush(out) != 0) err = errno ? errno : EIO;
+  if (fclose(out) != 0 && !err) err = errno ? errno : EIO;
+  fclose(in);
+  return err;
+}
+
 }  // namespace
 
 char *save_defaultPath(const char *dir, const char *name, int mode, int current_page,
@@ -140,9 +182,12 @@ int save_sameFile(const char *a, const char *b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-char *save_copyFile(const char *save_filename, const char *src_filename, const char *pagelist,
+char *save_copyFile(const char *save_name, const char *src_filename, const char *pagelist,
                     int scanstyle, time_t expect_mtime, const char *const *protect,
                     int nprotect) {
+  /* Saving onto a symbolic link updates the file it points to. */
+  const std::string target = linkTarget(save_name);
+  const char *save_filename = target.c_str();
   /* The source first: a destination that turns out to be the source must
    * not have been truncated by then. */
   FILE *src = fopen(src_filename, "r");
@@ -232,8 +277,20 @@ char *save_copyFile(const char *save_filename, const char *src_filename, const c
     if (fchmod(fileno(dst), mode) != 0) error = failText(errno, "Cannot write file", save_filename);
   }
   if (fclose(dst) != 0 && !error) error = formatText("Cannot close file %s\n", save_filename);
-  if (!error && rename(tmp, save_filename) != 0)
+  if (!error && dst_exists && dst_st.st_nlink > 1 && S_ISREG(dst_st.st_mode)) {
+    /* Every name of the file is to show the new text: it is written in
+     * place, from the complete copy, which is kept when that fails. */
+    if (int err = overwriteWith(tmp, save_filename)) {
+      char *t = failText(err, "Cannot write file", save_filename);
+      std::string e = std::string(t) + "\nThe complete copy is in " + tmp;
+      XtFree(t);
+      free(tmp);
+      return newString(e);
+    }
+    unlink(tmp);
+  } else if (!error && rename(tmp, save_filename) != 0) {
     error = failText(errno, "Cannot write file", save_filename);
+  }
   if (error) unlink(tmp);
   free(tmp);
   return error;

@@ -81,7 +81,12 @@ int save_sameFile(const char *a, const char *b);
  * when it existed (one the user may not write to is refused), a new one
  * gets those of the file creation mask.  On
  * any failure nothing is left behind and an existing destination is
- * unchanged.
+ * unchanged.  A destination that is a symbolic link stands for the file
+ * it points to, which is written (beside it, in its directory) and the
+ * link kept.  A destination with more than one hard link is overwritten
+ * in place from the complete copy, so that every name shows the new
+ * text; when that write fails the destination may be damaged and the
+ * error names the copy, which is then kept.
  *
  * With a selection the scan must find exactly strlen(pagelist) pages,
  * and when `expect_mtime` is not 0 the source's modification time must

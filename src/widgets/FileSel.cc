@@ -885,6 +885,8 @@ String XawFileSelectionGetPath(Widget w)
   return p->path_field_value;
 }
 
+String XawFileSelectionGetDirectory(Widget w) { return FSPART(w)->current_dir; }
+
 void XawFileSelectionSetPath(Widget w, String path) { SetText(FSPART(w)->pathFS, path); }
 
 void XawFileSelectionScan(Widget w, int) { SetDirectoryView((FileSelectionWidget)w, nullptr); }

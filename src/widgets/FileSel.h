@@ -102,6 +102,10 @@ extern WidgetClass file_selectionWidgetClass;
  */
 String XawFileSelectionGetPath(Widget w);
 
+/* XawFileSelectionGetDirectory: the directory shown, ending in "/" (""
+ * before the first scan).  The string belongs to the widget. */
+String XawFileSelectionGetDirectory(Widget w);
+
 /* XawFileSelectionSetPath: puts path (NULL: "") into the path field with
  * the insertion point at its end; nothing is scanned. */
 void XawFileSelectionSetPath(Widget w, String path);

@@ -18,6 +18,11 @@
 #include "widgets/FileSel.h"
 #include "widgets/Switch.h"
 #include "widgets/widgets_misc.h"
+#include "widgets/xaw.h"
+
+ZQ_XAW_BEGIN
+#include <X11/Xaw3d/Text.h>
+ZQ_XAW_END
 
 namespace {
 
@@ -292,6 +297,50 @@ TEST_F(OptionsDialogs, SetupListsRebuildTheirMenus) {
   EXPECT_NE(saved.find("ZQ.screenSize_"), std::string::npos) << saved;
   press(child(zq_options_setup, "dismiss"));
   EXPECT_FALSE(zq_options_setup->visible);
+}
+
+// The lists open at their first line, however long they are.
+TEST_F(OptionsDialogs, SetupListsOpenAtTheTop) {
+  ASSERT_TRUE(start(home, docfile));
+  press(optionsetupEntry);
+  ASSERT_TRUE(zq_options_setup->popup);
+  pump([] { return false; }, 200);
+  for (const char *name : {"medias", "scales", "magmenu", "miscmenu"}) {
+    Widget w = field(zq_options_setup, name);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(XawTextTopPosition(w), 0) << name;
+    XawTextPosition at = -1;
+    XtVaGetValues(w, XtNinsertPosition, &at, nullptr);
+    EXPECT_EQ(at, 0) << name;
+  }
+  // Shown again after a scroll: from the top once more.
+  Widget medias = field(zq_options_setup, "medias");
+  XtVaSetValues(medias, XtNdisplayPosition, static_cast<XawTextPosition>(40), nullptr);
+  press(child(zq_options_setup, "dismiss"));
+  press(optionsetupEntry);
+  pump([] { return false; }, 200);
+  EXPECT_EQ(XawTextTopPosition(medias), 0);
+}
+
+// A title style the program does not know is the built-in one: the dialog
+// shows it, and Apply without a choice changes nothing.
+TEST_F(OptionsDialogs, UnknownTitleStyleIsTheBuiltInOne) {
+  writeFile(home + "/.zq", "ZQ.titleStyle: 7\n");
+  ASSERT_TRUE(start(home, docfile));
+  EXPECT_EQ(app_res.title_style, 1);
+  String title_before = nullptr;
+  XtVaGetValues(toplevel, XtNtitle, &title_before, nullptr);
+  const std::string before = title_before ? title_before : "";
+
+  press(optionsetupEntry);
+  ASSERT_TRUE(zq_options_setup->popup);
+  EXPECT_EQ(viewer_start::labelOf(child(zq_options_setup, "titleButton")),
+            std::string(title_styles[1]));
+  press(child(zq_options_setup, "apply"));
+  EXPECT_EQ(app_res.title_style, 1);
+  String title_after = nullptr;
+  XtVaGetValues(toplevel, XtNtitle, &title_after, nullptr);
+  EXPECT_EQ(std::string(title_after ? title_after : ""), before);
 }
 
 }  // namespace

@@ -474,13 +474,22 @@ TEST_F(MenusTest, NoZoomWithoutAnExaminableDocument) {
   const Rect sq = redArea(win);
   struct timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) + 100, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, doc.c_str(), times, 0), 0);
-  zoom(sq.x - 8, sq.y - 8, sq.x + sq.w + 8, sq.y + sq.h + 8);
-  sleepMs(1000);
-  EXPECT_TRUE(topWindows("zoomPopup").empty()) << "changed file zoomed";
+  // Each refusal is explained in the note popup.
+  auto waitNote = [&](bool shown) {
+    long end = nowMs() + 5000;
+    while ((topWindow("notePopup") != 0) != shown && nowMs() < end) sleepMs(30);
+    return (topWindow("notePopup") != 0) == shown;
+  };
+  auto refused = [&](const char *what) {
+    zoom(sq.x - 8, sq.y - 8, sq.x + sq.w + 8, sq.y + sq.h + 8);
+    EXPECT_TRUE(waitNote(true)) << what << ": not said why";
+    EXPECT_TRUE(topWindows("zoomPopup").empty()) << what << " zoomed";
+    if (Window note = topWindow("notePopup")) sendDeleteWindow(note);
+    EXPECT_TRUE(waitNote(false));
+  };
+  refused("changed file");
   unlink(doc.c_str());
-  zoom(sq.x - 8, sq.y - 8, sq.x + sq.w + 8, sq.y + sq.h + 8);
-  sleepMs(1000);
-  EXPECT_TRUE(topWindows("zoomPopup").empty()) << "missing file zoomed";
+  refused("missing file");
   int status;
   EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0);
   stopZq();

@@ -106,7 +106,7 @@ bool validUtf8(const std::string &s) {
 }
 
 TEST(BuiltinSet, EveryLineParsesAndReadsBack) {
-  EXPECT_EQ(count(class_resources), 502);
+  EXPECT_EQ(count(class_resources), 503);
   std::set<std::string> specs;
   for (const char *const *l = class_resources; *l; l++) {
     std::string line = *l;

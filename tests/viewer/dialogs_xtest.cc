@@ -329,7 +329,7 @@ TEST_F(DialogsTest, PasswordIsTypedMaskedAndWiped) {
   EXPECT_FALSE(poppedUp(infopopup)) << infoText();
   EXPECT_EQ(labelOf(XtNameToWidget(dialogpopup, "*message")), "Password required");
   EXPECT_EQ(labelOf(XtNameToWidget(dialogpopup, "*dialog_textLabel")), "Password:");
-  EXPECT_EQ(labelOf(XtNameToWidget(dialogpopup, "*done")), "done");
+  EXPECT_EQ(labelOf(XtNameToWidget(dialogpopup, "*done")), "Okay");
 
   Widget field = dialogField();
   type(field, "open sesamX");
@@ -445,6 +445,66 @@ TEST_F(DialogsTest, PositionedPopupsStayWhereTheyAre) {
   EXPECT_FALSE(poppedUp(shell));
   XtDestroyWidget(shell);
   settle();
+}
+
+// The first document asks for its password before the main window is up:
+// the request is seen over the page view, above the main window, takes
+// the keyboard wherever the pointer is, and its button says what it does.
+class PasswordAtStartTest : public viewer_support::DirTest {
+ protected:
+  PasswordAtStartTest() : DirTest("password-start") {}
+};
+
+TEST_F(PasswordAtStartTest, RequestIsOnTopAndTakesTheKeyboard) {
+  if (started) GTEST_SKIP() << "viewer already started in this process";
+  started = true;
+  std::string ps = dir + "/plain.ps", pdf = dir + "/locked.pdf";
+  writeFile(ps, viewer_docs::makeDocument(1));
+  CommandResult r = runCommand({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                "-sDEVICE=pdfwrite", "-sOwnerPassword=owner",
+                                "-sUserPassword=Pw42", "-dEncryptionR=3",
+                                "-dKeyLength=128", "-o", pdf, ps});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(viewer_start::start({pdf}, home, viewer_start::countMainPages));
+
+  auto viewable = [](Widget w) {
+    XWindowAttributes a;
+    return w && XtIsRealized(w) && XGetWindowAttributes(zq_display, XtWindow(w), &a) &&
+           a.map_state == IsViewable;
+  };
+  ASSERT_TRUE(pump([&] { return viewable(toplevel) && viewable(dialogpopup); }, 15000));
+  EXPECT_TRUE(dialog_asksPassword());
+  EXPECT_EQ(labelOf(XtNameToWidget(dialogpopup, "*done")), "Okay");
+
+  // Above the main window in the stacking order, 4 pixels into the view.
+  Window root = DefaultRootWindow(zq_display), parent, *children = nullptr;
+  unsigned n = 0;
+  ASSERT_TRUE(XQueryTree(zq_display, root, &root, &parent, &children, &n));
+  int main_at = -1, dialog_at = -1;
+  for (unsigned i = 0; i < n; ++i) {
+    if (children[i] == XtWindow(toplevel)) main_at = static_cast<int>(i);
+    if (children[i] == XtWindow(dialogpopup)) dialog_at = static_cast<int>(i);
+  }
+  if (children) XFree(children);
+  EXPECT_GT(dialog_at, main_at) << "the main window covers the request";
+  int vx, vy;
+  Window child;
+  XTranslateCoordinates(zq_display, XtWindow(viewFrame), root, 0, 0, &vx, &vy, &child);
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(zq_display, XtWindow(dialogpopup), &a));
+  EXPECT_EQ(a.x, vx + 4);
+  EXPECT_EQ(a.y, vy + 4);
+
+  // Typed with the pointer away from every window of the program.
+  Screen *screen = DefaultScreenOfDisplay(zq_display);
+  viewer_support::xdotool({"mousemove", std::to_string(WidthOfScreen(screen) - 1),
+                           std::to_string(HeightOfScreen(screen) - 1)});
+  viewer_support::xdotool({"type", "Pw42"});
+  viewer_support::xdotool({"key", "Return"});
+  const int before = pages_drawn;
+  EXPECT_TRUE(pump([&] { return pages_drawn > before && !dialog_isVisible(); }, 15000))
+      << "the typed password did not reach the request";
+  EXPECT_STREQ(zq_pdf_password ? zq_pdf_password : "", "Pw42");
 }
 
 }  // namespace

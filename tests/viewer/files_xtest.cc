@@ -186,11 +186,19 @@ TEST_F(FilesTest, OpenDialogExtensionsAndReopen) {
   Window sel = waitTop("fileSelPopup");
   ASSERT_NE(sel, 0u) << "no open dialog";
   pointerInto(sel);
-  // A file that does not exist: the dialog stays, the document too.
+  // A file that does not exist: said in the note; the dialog stays, the
+  // document too.
   type("missing.ps");
   key("Return");
-  sleepMs(500);
+  Window note = waitTop("notePopup");
+  EXPECT_NE(note, 0u) << "the missing file is not reported";
   EXPECT_NE(findTop("fileSelPopup"), 0u) << "the dialog went away";
+  if (note) {
+    viewer_support::sendDeleteWindow(dpy, note);
+    XFlush(dpy);
+    viewer_support::waitFor([&] { return findTop("notePopup") == 0; }, 5000);
+  }
+  pointerInto(sel);
   for (int i = 0; i < 10; ++i) key("BackSpace");
   type("second.ps");
   key("Return");

@@ -233,6 +233,49 @@ TEST_F(SaveJobTest, RefusalsAndFailuresLeaveTheDestinationAlone) {
   EXPECT_EQ(listDir(dir).size(), 5u) << "a temporary copy was left";
 }
 
+TEST_F(SaveJobTest, LinkedDestinationsUpdateTheFileTheUserNamed) {
+  std::string text = document(2);
+  std::string src = dir + "/doc.ps";
+  writeFile(src, text);
+  std::string sub = dir + "/sub";
+  ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+  writeFile(sub + "/target.ps", "old");
+  writeFile(sub + "/shared.ps", "old");
+  ASSERT_EQ(symlink("sub/target.ps", (dir + "/rel.ps").c_str()), 0);
+  ASSERT_EQ(symlink((dir + "/rel.ps").c_str(), (dir + "/chain.ps").c_str()), 0);
+  ASSERT_EQ(symlink("sub/fresh.ps", (dir + "/dangling.ps").c_str()), 0);
+  ASSERT_EQ(link((sub + "/shared.ps").c_str(), (dir + "/hard.ps").c_str()), 0);
+
+  struct Case {
+    const char *dest;    // the name saved to, in dir
+    const char *target;  // the file that must hold the copy
+    bool is_link;        // dest stays a symbolic link
+  } cases[] = {
+      {"rel.ps", "sub/target.ps", true},
+      {"chain.ps", "sub/target.ps", true},
+      {"dangling.ps", "sub/fresh.ps", true},
+      {"hard.ps", "sub/shared.ps", false},
+  };
+  for (const Case &c : cases) {
+    std::string dest = dir + "/" + c.dest, target = dir + "/" + c.target;
+    writeFile(target, "old");
+    EXPECT_EQ(take(save_copyFile(dest.c_str(), src.c_str(), nullptr, 0, 0, nullptr, 0)),
+              "<null>")
+        << c.dest;
+    struct stat lst, dst, tst;
+    ASSERT_EQ(lstat(dest.c_str(), &lst), 0) << c.dest;
+    EXPECT_EQ(S_ISLNK(lst.st_mode), c.is_link) << c.dest;
+    EXPECT_EQ(readFile(target), text) << c.dest;
+    EXPECT_EQ(readFile(dest), text) << c.dest;
+    ASSERT_EQ(stat(dest.c_str(), &dst), 0);
+    ASSERT_EQ(stat(target.c_str(), &tst), 0);
+    EXPECT_EQ(dst.st_ino, tst.st_ino) << c.dest << ": the names were split";
+  }
+  // No temporary copy beside the links or the targets.
+  EXPECT_EQ(listDir(dir).size(), 7u);  // with scratch/ and sub/
+  EXPECT_EQ(listDir(sub).size(), 3u);
+}
+
 TEST_F(SaveJobTest, AFullDiskIsNoSuccess) {
   // Big enough that the limit stops it in the middle.
   std::string text = document(400);
