@@ -12,6 +12,7 @@
 
 #include "base/error.h"
 #include "base/file.h"
+#include "document/ps.h"
 #include "settings/session.h"
 #include "settings/cmdline.h"
 #include "settings/main_resources.h"

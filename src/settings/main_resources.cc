@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/media.h"
+#include "document/ps.h"
+#include "document/scale.h"
 #include "base/error.h"
 #include "base/file.h"
 #include "settings/session.h"

@@ -9,9 +9,7 @@
 #ifndef ZQ_CONFIG_MAIN_RESOURCES_H
 #define ZQ_CONFIG_MAIN_RESOURCES_H
 
-#include "document/media.h"
-#include "document/ps.h"
-#include "document/scale.h"
+#include "document/doc_types.h"
 #include "widgets/xaw.h"
 
 typedef struct {

@@ -18,6 +18,8 @@ ZQ_XAW_BEGIN
 #include <X11/extensions/Xinerama.h>
 ZQ_XAW_END
 
+#include "document/ps.h"
+#include "document/scale.h"
 #include "base/error.h"
 #include "settings/session.h"
 #include "settings/cmdline.h"

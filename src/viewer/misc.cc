@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "document/ps.h"
+#include "document/scale.h"
 #include "base/error.h"
 #include "settings/session.h"
 #include "settings/cmdline.h"

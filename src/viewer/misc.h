@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "document/ps.h"
+#include "document/doc_types.h"
 #include "widgets/xaw.h"
 
 /* The document state. */

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/ps.h"
+#include "document/scale.h"
 #include "settings/session.h"
 #include "settings/main_resources.h"
 #include "pageview/Quarnet.h"

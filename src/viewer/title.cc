@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "document/ps.h"
 #include "settings/session.h"
 #include "settings/main_resources.h"
 #include "base/version.h"

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "document/ps.h"
+#include "document/scale.h"
 #include "dialogs/options_fs.h"
 #include "dialogs/options_gs.h"
 #include "dialogs/options_setup.h"

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "document/media.h"
+#include "document/ps.h"
+#include "document/scale.h"
 #include "settings/class_resources.h"
 #include "base/config.h"
 #include "base/error.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ps.h"
 #include "support/viewer_support.h"
 #include "viewer/confirm.h"
 #include "viewer/dialog.h"
