@@ -30,17 +30,6 @@ Widget scratch_dir, default_save_dir, filter, filters, dirs;
 // True once Apply replaced the app_res string with a copy of its own.
 Boolean s_scratch_dir, s_default_save_dir;
 
-Widget createButton(const char *name, XtCallbackProc proc, XtPointer data) {
-  Widget b = XtCreateManagedWidget(name, buttonWidgetClass, optionControl, nullptr, 0);
-  XtAddCallback(b, XtNcallback, proc, data);
-  XtInstallAccelerators(optionControl, b);
-  return b;
-}
-
-void setSqueezed(Widget w, const char *text) {
-  widgets_setText(w, text_squeezeLines(text).c_str());
-}
-
 }  // namespace
 
 void options_fs_create(void) {
@@ -57,9 +46,9 @@ void options_fs_create(void) {
   filters = widgets_createLabeledTextField("filters", optionControl);
   dirs = widgets_createLabeledTextField("dirs", optionControl);
 
-  createButton("apply", options_fs_cb_apply, nullptr);
-  createButton("save", options_fs_cb_save, nullptr);
-  createButton("dismiss", options_cb_popdown, zq_options_fs);
+  options_createButton(optionControl, "apply", options_fs_cb_apply, nullptr);
+  options_createButton(optionControl, "save", options_fs_cb_save, nullptr);
+  options_createButton(optionControl, "dismiss", options_cb_popdown, zq_options_fs);
 
   zq_options_fs->popup = popup;
   options_fs_setOptionsAtEntry();
@@ -70,8 +59,8 @@ void options_fs_setOptionsAtEntry(void) {
   if (!optionControl) return;
   widgets_setText(scratch_dir, app_res.scratch_dir ? app_res.scratch_dir : "");
   widgets_setText(default_save_dir, app_res.default_save_dir ? app_res.default_save_dir : "");
-  setSqueezed(filters, zq_filters);
-  setSqueezed(dirs, zq_dirs);
+  options_setSqueezed(filters, zq_filters);
+  options_setSqueezed(dirs, zq_dirs);
   widgets_setText(filter, zq_filter ? zq_filter : "");
 }
 

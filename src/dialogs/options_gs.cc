@@ -17,6 +17,7 @@ ZQ_XAW_END
 #include "settings/main_resources.h"
 #include "base/version.h"
 #include "pageview/Quarnet.h"
+#include "viewer/callbacks.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
 #include "widgets/widgets_misc.h"
@@ -44,17 +45,6 @@ Widget optionControl;
 Widget safeDirToggle, saferToggle, quietToggle;
 Widget gs, x11dev, x11alphadev, arguments, scan, conv;
 
-Widget createSwitch(const char *name) {
-  return XtCreateManagedWidget(name, switchWidgetClass, optionControl, nullptr, 0);
-}
-
-Widget createButton(const char *name, XtCallbackProc proc, XtPointer data) {
-  Widget b = XtCreateManagedWidget(name, buttonWidgetClass, optionControl, nullptr, 0);
-  XtAddCallback(b, XtNcallback, proc, data);
-  XtInstallAccelerators(optionControl, b);
-  return b;
-}
-
 // A command field that wraps at words and grows in height instead of
 // scrolling.
 Widget createCommandField(const char *name) {
@@ -75,9 +65,9 @@ void options_gs_create(void) {
       XtCreatePopupShell("optiongsPopup", transientShellWidgetClass, toplevel, args, 1);
   optionControl = XtCreateManagedWidget("optionControl", aaaWidgetClass, popup, nullptr, 0);
 
-  safeDirToggle = createSwitch("safeDir");
-  saferToggle = createSwitch("safer");
-  quietToggle = createSwitch("quiet");
+  safeDirToggle = options_createSwitch(optionControl, "safeDir");
+  saferToggle = options_createSwitch(optionControl, "safer");
+  quietToggle = options_createSwitch(optionControl, "quiet");
   gs = widgets_createLabeledLineTextField("gs", optionControl);
   x11dev = widgets_createLabeledLineTextField("x11dev", optionControl);
   x11alphadev = widgets_createLabeledLineTextField("x11alphadev", optionControl);
@@ -85,10 +75,10 @@ void options_gs_create(void) {
   scan = createCommandField("scan");
   conv = createCommandField("conv");
 
-  createButton("apply", options_gs_cb_apply, nullptr);
-  createButton("save", options_gs_cb_save, nullptr);
-  createButton("dismiss", options_cb_popdown, zq_options_gs);
-  createButton("defaults", options_gs_cb_defaults, nullptr);
+  options_createButton(optionControl, "apply", options_gs_cb_apply, nullptr);
+  options_createButton(optionControl, "save", options_gs_cb_save, nullptr);
+  options_createButton(optionControl, "dismiss", options_cb_popdown, zq_options_gs);
+  options_createButton(optionControl, "defaults", options_gs_cb_defaults, nullptr);
 
   zq_options_gs->popup = popup;
   options_gs_setOptionsAtEntry();

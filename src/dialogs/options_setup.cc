@@ -55,20 +55,9 @@ Widget titleLabel, titleButton, titleMenu;
 Widget confirmLabel, confirmButton, confirmMenu;
 Widget miscmenu, magmenu, medias, print_command, scales, screenSize;
 
-Widget createSwitch(const char *name) {
-  return XtCreateManagedWidget(name, switchWidgetClass, optionControl, nullptr, 0);
-}
-
-Widget createButton(const char *name, XtCallbackProc proc, XtPointer data) {
-  Widget b = XtCreateManagedWidget(name, buttonWidgetClass, optionControl, nullptr, 0);
-  XtAddCallback(b, XtNcallback, proc, data);
-  XtInstallAccelerators(optionControl, b);
-  return b;
-}
-
 // A list is shown from its first line, with the caret there.
-void setSqueezed(Widget w, const char *text) {
-  widgets_setText(w, text_squeezeLines(text).c_str());
+void showList(Widget w, const char *text) {
+  options_setSqueezed(w, text);
   if (w) {
     XawTextSetInsertionPoint(w, 0);
     XtVaSetValues(w, XtNdisplayPosition, static_cast<XawTextPosition>(0), nullptr);
@@ -132,11 +121,11 @@ void options_setup_create(void) {
   optionControl = XtCreateManagedWidget("optionControl", aaaWidgetClass, popup, nullptr, 0);
 
   miscLabel = XtCreateManagedWidget("misc", labelWidgetClass, optionControl, nullptr, 0);
-  confirmPrintToggle = createSwitch("confirmPrint");
-  reverseScrollingToggle = createSwitch("scrolling");
-  eyeGuideToggle = createSwitch("eyeGuide");
-  autoCenterToggle = createSwitch("autoCenter");
-  pixmapToggle = createSwitch("pixmap");
+  confirmPrintToggle = options_createSwitch(optionControl, "confirmPrint");
+  reverseScrollingToggle = options_createSwitch(optionControl, "scrolling");
+  eyeGuideToggle = options_createSwitch(optionControl, "eyeGuide");
+  autoCenterToggle = options_createSwitch(optionControl, "autoCenter");
+  pixmapToggle = options_createSwitch(optionControl, "pixmap");
 
   options_createLabeledMenu("title", optionControl, &titleLabel, &titleButton, &titleMenu);
   for (int i = 0; i < 3 && title_styles[i]; ++i)
@@ -146,9 +135,9 @@ void options_setup_create(void) {
   for (int i = 0; i < 3 && confirm_quit_styles[i]; ++i)
     options_addMenuEntry(confirmMenu, confirm_quit_styles[i], confirm_quit_styles[i]);
 
-  createButton("apply", options_setup_cb_apply, nullptr);
-  createButton("save", options_setup_cb_save, nullptr);
-  createButton("dismiss", options_cb_popdown, zq_options_setup);
+  options_createButton(optionControl, "apply", options_setup_cb_apply, nullptr);
+  options_createButton(optionControl, "save", options_setup_cb_save, nullptr);
+  options_createButton(optionControl, "dismiss", options_cb_popdown, zq_options_setup);
 
   miscmenu = widgets_createLabeledTextField("miscmenu", optionControl);
   magmenu = widgets_createLabeledTextField("magmenu", optionControl);
@@ -171,10 +160,10 @@ void options_setup_setOptionsAtEntry(void) {
   widgets_setToggle(autoCenterToggle, app_res.auto_center);
 
   widgets_setText(print_command, zq_print_command ? zq_print_command : "");
-  setSqueezed(scales, zq_scales_res);
-  setSqueezed(medias, zq_medias_res);
-  setSqueezed(magmenu, zq_magmenu_entries_res);
-  setSqueezed(miscmenu, zq_miscmenu_entries_res);
+  showList(scales, zq_scales_res);
+  showList(medias, zq_medias_res);
+  showList(magmenu, zq_magmenu_entries_res);
+  showList(miscmenu, zq_miscmenu_entries_res);
 
   char buf[64];
   snprintf(buf, sizeof buf, "%d x %d", zq_screen_width, zq_screen_height);

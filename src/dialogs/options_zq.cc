@@ -81,17 +81,6 @@ void setAppString(String *field, Boolean *owned, const char *value) {
   *owned = True;
 }
 
-Widget createSwitch(const char *name) {
-  return XtCreateManagedWidget(name, switchWidgetClass, optionControl, nullptr, 0);
-}
-
-Widget createButton(const char *name, XtCallbackProc proc, XtPointer data) {
-  Widget b = XtCreateManagedWidget(name, buttonWidgetClass, optionControl, nullptr, 0);
-  XtAddCallback(b, XtNcallback, proc, data);
-  XtInstallAccelerators(optionControl, b);
-  return b;
-}
-
 // Replaces the popup menu of a labelled menu by a new empty one.
 void renewMenu(Widget button, Widget *menu) {
   if (*menu) XtDestroyWidget(*menu);
@@ -226,12 +215,12 @@ void options_zq_create(void) {
       XtCreatePopupShell("optionzqPopup", transientShellWidgetClass, toplevel, args, 1);
   optionControl = XtCreateManagedWidget("optionControl", aaaWidgetClass, popup, nullptr, 0);
 
-  antialiasToggle = createSwitch("antialias");
-  autoResizeToggle = createSwitch("autoResize");
-  swapLandscapeToggle = createSwitch("swapLandscape");
-  dscToggle = createSwitch("respectDSC");
-  eofToggle = createSwitch("eof");
-  watchToggle = createSwitch("watch");
+  antialiasToggle = options_createSwitch(optionControl, "antialias");
+  autoResizeToggle = options_createSwitch(optionControl, "autoResize");
+  swapLandscapeToggle = options_createSwitch(optionControl, "swapLandscape");
+  dscToggle = options_createSwitch(optionControl, "respectDSC");
+  eofToggle = options_createSwitch(optionControl, "eof");
+  watchToggle = options_createSwitch(optionControl, "watch");
 
   options_zq_createScaleMenus();
   options_zq_createMediaMenus();
@@ -251,9 +240,9 @@ void options_zq_create(void) {
 
   ascale = widgets_createLabeledLineTextField("ascale", optionControl);
 
-  createButton("apply", options_zq_cb_apply, nullptr);
-  createButton("save", options_zq_cb_save, nullptr);
-  createButton("dismiss", options_cb_popdown, zq_options_zq);
+  options_createButton(optionControl, "apply", options_zq_cb_apply, nullptr);
+  options_createButton(optionControl, "save", options_zq_cb_save, nullptr);
+  options_createButton(optionControl, "dismiss", options_cb_popdown, zq_options_zq);
 
   zq_options_zq->popup = popup;
   options_zq_setOptionsAtEntry();

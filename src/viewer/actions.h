@@ -10,9 +10,9 @@
 #ifndef ZQ_VIEWER_ACTIONS_H
 #define ZQ_VIEWER_ACTIONS_H
 
+#include "widgets/callback.h"
 #include "widgets/xaw.h"
 
-#define ZQ_ACTION(name) void name(Widget w, XEvent *event, String *params, Cardinal *num_params)
 
 /* The action table: 29 entries, for XtAppAddActions. */
 extern XtActionsRec main_actions[];
