@@ -160,6 +160,14 @@ void options_setMenuLabel(Widget button, const char *label) {
   if (button && label) XtVaSetValues(button, XtNlabel, label, nullptr);
 }
 
+Widget options_createShell(const char *name, Widget *controlP) {
+  Arg args[1];
+  XtSetArg(args[0], XtNallowShellResize, True);
+  Widget popup = XtCreatePopupShell(name, transientShellWidgetClass, toplevel, args, 1);
+  *controlP = XtCreateManagedWidget("optionControl", aaaWidgetClass, popup, nullptr, 0);
+  return popup;
+}
+
 Widget options_createSwitch(Widget parent, const char *name) {
   return XtCreateManagedWidget(name, switchWidgetClass, parent, nullptr, 0);
 }

@@ -68,12 +68,16 @@ const char *options_getMenuLabel(Widget button);
 void options_setMenuLabel(Widget button, const char *label);
 
 /*
+ * options_createShell(name, controlP): a dialog's shell `name` (transient
+ * for the main window, resizable) and in it its layout widget
+ * "optionControl" (*controlP).  Returns the shell.
  * options_createSwitch(parent, name): a managed switch.
  * options_createButton(parent, name, proc, data): a managed button
  * calling proc(data), with its accelerators installed on `parent`.
  * options_setSqueezed(w, text): the text field shows `text` squeezed line
  * by line (text_squeezeLines).
  */
+Widget options_createShell(const char *name, Widget *controlP);
 Widget options_createSwitch(Widget parent, const char *name);
 Widget options_createButton(Widget parent, const char *name, XtCallbackProc proc, XtPointer data);
 void options_setSqueezed(Widget w, const char *text);

@@ -34,11 +34,7 @@ Boolean s_scratch_dir, s_default_save_dir;
 
 void options_fs_create(void) {
   if (zq_options_fs->popup) return;
-  Arg args[1];
-  XtSetArg(args[0], XtNallowShellResize, True);
-  Widget popup =
-      XtCreatePopupShell("optionfsPopup", transientShellWidgetClass, toplevel, args, 1);
-  optionControl = XtCreateManagedWidget("optionControl", aaaWidgetClass, popup, nullptr, 0);
+  Widget popup = options_createShell("optionfsPopup", &optionControl);
 
   scratch_dir = widgets_createLabeledLineTextField("scratchDir", optionControl);
   default_save_dir = widgets_createLabeledLineTextField("saveDir", optionControl);

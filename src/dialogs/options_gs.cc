@@ -59,11 +59,7 @@ Widget createCommandField(const char *name) {
 
 void options_gs_create(void) {
   if (zq_options_gs->popup) return;
-  Arg args[1];
-  XtSetArg(args[0], XtNallowShellResize, True);
-  Widget popup =
-      XtCreatePopupShell("optiongsPopup", transientShellWidgetClass, toplevel, args, 1);
-  optionControl = XtCreateManagedWidget("optionControl", aaaWidgetClass, popup, nullptr, 0);
+  Widget popup = options_createShell("optiongsPopup", &optionControl);
 
   safeDirToggle = options_createSwitch(optionControl, "safeDir");
   saferToggle = options_createSwitch(optionControl, "safer");

@@ -114,11 +114,7 @@ void options_setup_screenResourceName(char *name) {
 
 void options_setup_create(void) {
   if (zq_options_setup->popup) return;
-  Arg args[1];
-  XtSetArg(args[0], XtNallowShellResize, True);
-  Widget popup =
-      XtCreatePopupShell("optionsetupPopup", transientShellWidgetClass, toplevel, args, 1);
-  optionControl = XtCreateManagedWidget("optionControl", aaaWidgetClass, popup, nullptr, 0);
+  Widget popup = options_createShell("optionsetupPopup", &optionControl);
 
   miscLabel = XtCreateManagedWidget("misc", labelWidgetClass, optionControl, nullptr, 0);
   confirmPrintToggle = options_createSwitch(optionControl, "confirmPrint");

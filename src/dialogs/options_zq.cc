@@ -209,11 +209,7 @@ void options_zq_getScales(int *baseP, int *scaleP) {
 
 void options_zq_create(void) {
   if (zq_options_zq->popup) return;
-  Arg args[1];
-  XtSetArg(args[0], XtNallowShellResize, True);
-  Widget popup =
-      XtCreatePopupShell("optionzqPopup", transientShellWidgetClass, toplevel, args, 1);
-  optionControl = XtCreateManagedWidget("optionControl", aaaWidgetClass, popup, nullptr, 0);
+  Widget popup = options_createShell("optionzqPopup", &optionControl);
 
   antialiasToggle = options_createSwitch(optionControl, "antialias");
   autoResizeToggle = options_createSwitch(optionControl, "autoResize");
