@@ -265,8 +265,7 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
       goto give_up;
     }
     /* The description is PostScript: no conversion of it is wanted. */
-    doc = psscan(&f, dsc, filename_raw, nullptr, nullptr, nullptr, nullptr, scanstyle,
-                 zq_gs_safeDir, env);
+    doc = ps_scanDSC(f, scanstyle);
     if (!doc) {
       show(env, std::string("Scanning\n") + dsc + "\nfailed.");
       fclose(f);
@@ -306,4 +305,77 @@ give_up:
     free(dsc);
   }
   return doc;
+}
+
+/*----------------------------------------------------------------------
+ * The scan: which conversion a file needs is decided before the DSC
+ * scanner reads it.
+ */
+
+namespace {
+
+/* What psscan was asked for. */
+struct ScanRequest {
+  FILE **fileP;
+  const char *filename, *filename_raw;
+  char **filename_dscP;
+  const char *cmd_scan_pdf;
+  char **filename_uncP;
+  const char *cmd_uncompress;
+  int scanstyle, zq_gs_safeDir;
+  const DocScanEnv *env;
+};
+
+/* The file starts like a PDF file ("%PDF-", any case); it is rewound. */
+bool isPdf(FILE *file) {
+  char b[6] = "";
+  rewind(file);
+  size_t n = fread(b, 1, 5, file);
+  rewind(file);
+  b[n] = '\0';
+  return dsc_strncmp(b, "%PDF-", 5) == 0;
+}
+
+Document scanRequest(const ScanRequest &r) {
+  if (r.scanstyle & SCANSTYLE_IGNORE_DSC) return nullptr;
+  if (!r.fileP || !*r.fileP) return nullptr;
+
+  if (r.cmd_uncompress) {
+    if (int kind = doc_inputIsCompressed(*r.fileP)) {
+      char *unc = doc_uncompressInput(r.fileP, r.filename, r.filename_raw, kind, r.env);
+      if (!unc) return nullptr;
+      /* The uncompressed copy is what the interpreter reads from now on,
+       * so a compressed PDF is converted from it, not from its name. */
+      ScanRequest copy = r;
+      copy.filename = unc;
+      copy.filename_uncP = nullptr;
+      copy.cmd_uncompress = nullptr;
+      Document d = scanRequest(copy);
+      if (r.filename_uncP) {
+        *r.filename_uncP = unc;
+      } else {
+        /* Nobody could remove the copy later; the open stream keeps it
+         * readable for as long as it is needed. */
+        unlink(unc);
+        free(unc);
+      }
+      return d;
+    }
+  }
+  if (r.cmd_scan_pdf && isPdf(*r.fileP))
+    return doc_scanPdfInput(r.fileP, r.filename, r.filename_raw, r.filename_dscP,
+                            r.cmd_scan_pdf, r.scanstyle, r.zq_gs_safeDir, r.env);
+  return ps_scanDSC(*r.fileP, r.scanstyle);
+}
+
+}  // namespace
+
+Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
+                char **filename_dscP, const char *cmd_scan_pdf, char **filename_uncP,
+                const char *cmd_uncompress, int scanstyle, int zq_gs_safeDir,
+                const DocScanEnv *env) {
+  const ScanRequest r = {fileP,         filename,       filename_raw, filename_dscP,
+                         cmd_scan_pdf,  filename_uncP,  cmd_uncompress, scanstyle,
+                         zq_gs_safeDir, env};
+  return scanRequest(r);
 }
