@@ -99,7 +99,7 @@ int main(int argc, char **argv) {
   }
 
   /* 11. Application settings. */
-  XtGetApplicationResources(toplevel, &app_res, main_resources, main_num_resources, nullptr, 0);
+  main_readAppResources(toplevel);
 
   /* 12. Resource version check. */
   if (!resource_checkResources(zq_name, app_res.version, versionCompatibility)) {

@@ -63,12 +63,12 @@ void options_fs_setOptionsAtEntry(void) {
 void options_fs_cb_apply(Widget, XtPointer, XtPointer) {
   char *s = const_cast<char *>(app_res.scratch_dir);
   options_textApply(scratch_dir, &s_scratch_dir, &s);
-  app_res.scratch_dir = s;
+  settings_setString(&AppResources::scratch_dir, s);
   // Temporary files follow the new directory at once.
   zq_scratch_dir = app_res.scratch_dir[0] ? app_res.scratch_dir : "/tmp/";
   s = const_cast<char *>(app_res.default_save_dir);
   options_textApply(default_save_dir, &s_default_save_dir, &s);
-  app_res.default_save_dir = s;
+  settings_setString(&AppResources::default_save_dir, s);
   options_textApply(filters, nullptr, &zq_filters);
   options_textApply(dirs, nullptr, &zq_dirs);
   options_textApply(filter, nullptr, &zq_filter);

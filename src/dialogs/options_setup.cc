@@ -175,19 +175,19 @@ void options_setup_setOptionsAtEntry(void) {
 void options_setup_cb_apply(Widget, XtPointer, XtPointer) {
   bool redraw = false, restart = false;
 
-  app_res.confirm_print = SwitchIsSet(confirmPrintToggle);
-  app_res.reverse_scrolling = SwitchIsSet(reverseScrollingToggle);
-  app_res.scrolling_eye_guide = SwitchIsSet(eyeGuideToggle);
-  app_res.auto_center = SwitchIsSet(autoCenterToggle);
+  settings_setBoolean(&AppResources::confirm_print, SwitchIsSet(confirmPrintToggle));
+  settings_setBoolean(&AppResources::reverse_scrolling, SwitchIsSet(reverseScrollingToggle));
+  settings_setBoolean(&AppResources::scrolling_eye_guide, SwitchIsSet(eyeGuideToggle));
+  settings_setBoolean(&AppResources::auto_center, SwitchIsSet(autoCenterToggle));
 
   const Boolean pixmap_before = app_res.use_bpixmap;
-  app_res.use_bpixmap = SwitchIsSet(pixmapToggle);
+  settings_setBoolean(&AppResources::use_bpixmap, SwitchIsSet(pixmapToggle));
   cb_useBackingPixmap(nullptr, reinterpret_cast<XtPointer>(BPIXMAP_APPLY), nullptr);
   if (app_res.use_bpixmap != pixmap_before) restart = true;
 
   const int ts = styleIndex(title_styles, options_getMenuLabel(titleButton));
   if (ts >= 0 && ts != app_res.title_style) {
-    app_res.title_style = ts;
+    settings_setInt(&AppResources::title_style, ts);
     // With the shell the window manager's title properties follow too.
     cb_showTitle(toplevel, nullptr, nullptr);
   }
@@ -213,7 +213,7 @@ void options_setup_cb_apply(Widget, XtPointer, XtPointer) {
   }
 
   const int cq = styleIndex(confirm_quit_styles, options_getMenuLabel(confirmButton));
-  if (cq >= 0) app_res.confirm_quit = cq;
+  if (cq >= 0) settings_setInt(&AppResources::confirm_quit, cq);
 
   if (takeList(scales, &zq_scales_res)) {
     scale_freeScales(zq_scales);

@@ -74,9 +74,9 @@ bool sameNoCase(const char *a, const char *b) {
 
 // Replaces an app_res string by a copy of `value`; the old string is ours
 // only once `owned` is set.
-void setAppString(String *field, Boolean *owned, const char *value) {
-  char *old = const_cast<char *>(*field);
-  *field = XtNewString(value ? value : "");
+void setAppString(String AppResources::*field, Boolean *owned, const char *value) {
+  char *old = const_cast<char *>(app_res.*field);
+  settings_setString(field, XtNewString(value ? value : ""));
   if (*owned) XtFree(old);
   *owned = True;
 }
@@ -281,7 +281,7 @@ void options_zq_cb_apply(Widget, XtPointer, XtPointer) {
 
   const Boolean antialias = SwitchIsSet(antialiasToggle);
   if (antialias != app_res.antialias) restart = true;
-  app_res.antialias = antialias;
+  settings_setBoolean(&AppResources::antialias, antialias);
   cb_antialias(nullptr, CD(0), nullptr);
 
   const int swap = SwitchIsSet(swapLandscapeToggle) ? 1 : 0;
@@ -309,7 +309,7 @@ void options_zq_cb_apply(Widget, XtPointer, XtPointer) {
   const char *media = options_getMenuLabel(mediaButton);
   const int m = mediaIndex(media);
   if (m != MEDIA_ID_INVALID) {
-    setAppString(&app_res.default_pagemedia, &s_media, media2extern(media));
+    setAppString(&AppResources::default_pagemedia, &s_media, media2extern(media));
     if (m != opt_pagemedia) {
       opt_pagemedia = m;
       const int auto_before = zq_pagemedia_auto, media_before = zq_pagemedia;
@@ -323,13 +323,13 @@ void options_zq_cb_apply(Widget, XtPointer, XtPointer) {
   const char *fmedia = options_getMenuLabel(fmediaButton);
   const int f = doc_convStringToPageMedia(nullptr, fmedia);
   if (f >= 0) {
-    setAppString(&app_res.fallback_pagemedia, &s_fmedia, fmedia);
+    setAppString(&AppResources::fallback_pagemedia, &s_fmedia, fmedia);
     zq_fallback_pagemedia = f;
   }
 
   const char *orient = options_getMenuLabel(orientButton);
   if (same(orient, automaticLabel) || orientationIndex(orient) >= 0) {
-    setAppString(&app_res.default_orientation, &s_orient, orientation2extern(orient));
+    setAppString(&AppResources::default_orientation, &s_orient, orientation2extern(orient));
     const int code = doc_convStringToDocOrient(app_res.default_orientation);
     if (code != opt_orientation) {
       opt_orientation = code;
@@ -342,7 +342,7 @@ void options_zq_cb_apply(Widget, XtPointer, XtPointer) {
 
   const char *forient = options_getMenuLabel(forientButton);
   if (orientationIndex(forient) >= 0) {
-    setAppString(&app_res.fallback_orientation, &s_forient, orientation2extern(forient));
+    setAppString(&AppResources::fallback_orientation, &s_forient, orientation2extern(forient));
     zq_fallback_orientation = doc_convStringToDocOrient(app_res.fallback_orientation);
   }
 

@@ -171,7 +171,7 @@ extern WidgetClass quarnetWidgetClass;
 typedef struct {
   Widget *main_view;          /* the main page view, which renders through a
                                  page pixmap; NULL: none */
-  Boolean *antialias;         /* False */
+  const Boolean *antialias;   /* False */
   String *x11_device;         /* "-sDEVICE=x11" */
   String *x11_alpha_device;   /* "-sDEVICE=x11 -dTextAlphaBits=4 ..." */
   String *gs_arguments;       /* NULL */

@@ -407,3 +407,13 @@ void main_setStartOrientationAndMedia(void) {
 int main_startPage(Document d) {
   return doc_putPageInRange(d, doc_convStringToPage(d, app_res.page));
 }
+
+void main_readAppResources(Widget toplevel) {
+  XtGetApplicationResources(toplevel, &app_res, main_resources, main_num_resources, nullptr, 0);
+}
+
+void settings_setBoolean(Boolean AppResources::*field, Boolean value) { app_res.*field = value; }
+
+void settings_setInt(int AppResources::*field, int value) { app_res.*field = value; }
+
+void settings_setString(String AppResources::*field, String value) { app_res.*field = value; }

@@ -56,7 +56,18 @@ typedef struct {
   Boolean use_bpixmap;        /* let the page widget keep a backing pixmap */
 } AppResources;
 
+/* Written only here (settings); the rest of the program reads it and
+   changes it through the setters below. */
 extern AppResources app_res;
+
+/* main_readAppResources(toplevel): app_res from the resource database. */
+void main_readAppResources(Widget toplevel);
+
+/* settings_setBoolean(&AppResources::field, value), and so on: sets one
+   field of app_res.  A string set is not copied. */
+void settings_setBoolean(Boolean AppResources::*field, Boolean value);
+void settings_setInt(int AppResources::*field, int value);
+void settings_setString(String AppResources::*field, String value);
 
 /* The resource table XtGetApplicationResources reads app_res with. */
 extern XtResource main_resources[];

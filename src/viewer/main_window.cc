@@ -290,8 +290,8 @@ void main_createMainWindow(void) {
   Cardinal *count = &num_control_children;
   *count = 0;
 
-  if (app_res.minimum_width < 300) app_res.minimum_width = 300;
-  if (app_res.minimum_height < 300) app_res.minimum_height = 300;
+  if (app_res.minimum_width < 300) settings_setInt(&AppResources::minimum_width, 300);
+  if (app_res.minimum_height < 300) settings_setInt(&AppResources::minimum_height, 300);
   Dimension minw = static_cast<Dimension>(app_res.minimum_width);
   Dimension minh = static_cast<Dimension>(app_res.minimum_height);
   Dimension maxw = sizeLimit(app_res.maximum_width, WidthOfScreen(zq_screen), minw);

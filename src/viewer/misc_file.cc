@@ -276,7 +276,7 @@ void watch_file(XtPointer client_data, XtIntervalId *id) {
 }
 
 void cb_watchFile(Widget, XtPointer client_data, XtPointer) {
-  if (client_data) app_res.watch_file = app_res.watch_file ? False : True;
+  if (client_data) settings_setBoolean(&AppResources::watch_file, app_res.watch_file ? False : True);
   watch_file(nullptr, nullptr);
   if (watchFileEntry) widgets_setSelectedBitmap(watchFileEntry, app_res.watch_file ? 1 : 0);
 }
