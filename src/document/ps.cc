@@ -319,27 +319,26 @@ Next boundingBox(Scanner &sc, char *line) {
   return GO_ON;
 }
 
-Next orientation(Scanner &sc, char *line) {
-  if (sc.orientation_set != VAL_NONE) return GO_ON;
-  char *v = VALUE(line, "Orientation:");
+/* A header word that may also come "(atend)": the first one given (as
+ * `word` reads it) goes to *field. */
+void headerWord(int *state, const char *v, int (*word)(const char *), int *field) {
+  if (*state != VAL_NONE) return;
   if (isWord(v, "(atend)")) {
-    sc.orientation_set = VAL_ATEND;
-  } else if (int o = orientationWord(v)) {
-    sc.doc->orientation = o;
-    sc.orientation_set = VAL_SET;
+    *state = VAL_ATEND;
+  } else if (int o = word(v)) {
+    *field = o;
+    *state = VAL_SET;
   }
+}
+
+Next orientation(Scanner &sc, char *line) {
+  headerWord(&sc.orientation_set, VALUE(line, "Orientation:"), orientationWord,
+             &sc.doc->orientation);
   return GO_ON;
 }
 
 Next pageOrder(Scanner &sc, char *line) {
-  if (sc.page_order_set != VAL_NONE) return GO_ON;
-  char *v = VALUE(line, "PageOrder:");
-  if (isWord(v, "(atend)")) {
-    sc.page_order_set = VAL_ATEND;
-  } else if (int o = pageOrderWord(v)) {
-    sc.doc->pageorder = o;
-    sc.page_order_set = VAL_SET;
-  }
+  headerWord(&sc.page_order_set, VALUE(line, "PageOrder:"), pageOrderWord, &sc.doc->pageorder);
   return GO_ON;
 }
 
