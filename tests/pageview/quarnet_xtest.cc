@@ -27,7 +27,7 @@ long nowMs() {
   return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
-void noop(XtPointer, XtIntervalId *) {}
+void tickDone(XtPointer id, XtIntervalId *) { *static_cast<XtIntervalId *>(id) = 0; }
 
 class QuarnetTest : public XServerTest {
  protected:
@@ -61,6 +61,7 @@ class QuarnetTest : public XServerTest {
   void TearDown() override {
     if (shell) XtDestroyWidget(shell);
     pump([] { return false; }, 20);  // lets the destruction finish
+    if (tick) XtRemoveTimeOut(tick);
     XtDestroyApplicationContext(app);
     removeTree(dir);
     XServerTest::TearDown();
@@ -112,12 +113,19 @@ class QuarnetTest : public XServerTest {
     static_cast<QuarnetTest *>(self)->output += static_cast<const char *>(text);
   }
 
+  // Processes one event, input or timer, or waits at most 10 ms for one.
+  // One tick at a time: Xt runs a due timer before any input, so ticks
+  // piling up would starve the widget's pipe handlers on a loaded machine.
+  void processOne(XtInputMask mask) {
+    if (!tick) tick = XtAppAddTimeOut(app, 10, tickDone, &tick);
+    XtAppProcessEvent(app, mask);
+  }
+
   bool pump(const std::function<bool()> &done, int timeout_ms = 15000) {
     long deadline = nowMs() + timeout_ms;
     while (!done()) {
       if (nowMs() > deadline) return false;
-      XtAppAddTimeOut(app, 10, noop, nullptr);
-      XtAppProcessEvent(app, XtIMAll);
+      processOne(XtIMAll);
     }
     return true;
   }
@@ -164,6 +172,7 @@ class QuarnetTest : public XServerTest {
   }
 
   XtAppContext app = nullptr;
+  XtIntervalId tick = 0;
   Display *xdpy = nullptr;
   Widget shell = nullptr;
   std::string dir;
@@ -318,7 +327,13 @@ TEST_F(QuarnetTest, FullPipeLosesNeitherLineEndNorPadding) {
   writeFile(dir + "/big", big);
   ASSERT_TRUE(QuarnetSendPS(w, fopen((dir + "/big").c_str(), "r"), 0, big.size(), True));
   std::string want = big + "\n" + std::string(PEEK_SIZE, '\n');
-  pump([&] { return readFile(out).size() >= want.size(); }, 10000);
+  // Every check takes as long as on a loaded machine: the writes must go
+  // on between the checks all the same.
+  pump([&] {
+    timespec slow = {0, 2 * 1000 * 1000};
+    nanosleep(&slow, nullptr);
+    return readFile(out).size() >= want.size();
+  }, 10000);
   EXPECT_TRUE(readFile(out) == want) << readFile(out).size() << " bytes of " << want.size();
   EXPECT_TRUE(messages.empty());
 }
@@ -341,10 +356,10 @@ TEST_F(QuarnetTest, ArgumentVectorAndEnvironment) {
       {nullptr, nullptr, nullptr, false, true, true,
        "ARGS -sDEVICE=x11 -dNOPROMPT -dNOPAUSE -dQUIET -P- -dSAFER -"},
       {"-doc.ps", " -dA\t-dB ", nullptr, false, false, false,
-       "ARGS -sDEVICE=x11 -dNOPROMPT -dNOPAUSE -dA -dB ./-doc.ps -c quit"},
+       "ARGS -sDEVICE=x11 -dNOPROMPT -dNOPAUSE -dNOSAFER -dA -dB ./-doc.ps -c quit"},
       {"-", nullptr, "se cr\\et$", true, true, false,
        "ARGS -sDEVICE=x11 -dTextAlphaBits=4 -dGraphicsAlphaBits=2 -dMaxBitmap=10000000 "
-       "-dNOPLATFONTS -dNOPROMPT -dNOPAUSE -dQUIET"},
+       "-dNOPLATFONTS -dNOPROMPT -dNOPAUSE -dQUIET -dNOSAFER"},
   };
   QuarnetApplication a;
   memset(&a, 0, sizeof a);
@@ -374,6 +389,40 @@ TEST_F(QuarnetTest, ArgumentVectorAndEnvironment) {
         << output;
     EXPECT_EQ(output.find("PDFPassword"), std::string::npos);
     EXPECT_NE(output.find("Q " + std::to_string(XtWindow(w)) + "\n"), std::string::npos) << output;
+    newShell();
+  }
+}
+
+// A page that reads a file of its own (in the build tree: the interpreter
+// may read its temporary directory even in safe mode).
+TEST_F(QuarnetTest, FilesAreReadOnlyWithSaferOff) {
+  writeFile(dir + "/secret", "sesame");
+  std::string hex;
+  for (unsigned char c : dir + "/secret") {
+    char b[3];
+    snprintf(b, sizeof b, "%02x", c);
+    hex += b;
+  }
+  const std::string doc = "%!\n/f <" + hex + "> (r) file def\n"
+                          "f 6 string readstring pop (sesame) eq { 0 1 0 } { 1 0 0 } ifelse\n"
+                          "setrgbcolor 100 200 200 250 rectfill showpage\n";
+  for (bool safer : {true, false}) {
+    SCOPED_TRACE(safer ? "safer" : "not safer");
+    Arg a;
+    XtSetArg(a, XtNsafer, safer);
+    Widget w = makePage(0, 1.0, {a});
+    QuarnetSetup(w);
+    QuarnetEnableInterpreter(w);
+    output.clear();
+    ASSERT_TRUE(QuarnetSendPS(w, openDocument(doc), 0, doc.size(), True));
+    if (safer) {
+      EXPECT_EQ(nextMessage(), "Done") << output;
+      EXPECT_NE(output.find("invalidfileaccess"), std::string::npos) << output;
+    } else {
+      ASSERT_EQ(nextMessage(), "Page") << output;
+      XSync(xdpy, False);
+      EXPECT_EQ(rgbAt(XtWindow(w), 100, 100), 0x00ff00UL) << output;
+    }
     newShell();
   }
 }
@@ -423,8 +472,7 @@ TEST_F(QuarnetTest, LateMessagesOfAReplacedInterpreterAreIgnored) {
   };
   long deadline = nowMs() + 15000;
   while (!seek.found && nowMs() < deadline) {
-    XtAppAddTimeOut(app, 10, noop, nullptr);
-    XtAppProcessEvent(app, XtIMTimer | XtIMAlternateInput);
+    processOne(XtIMTimer | XtIMAlternateInput);
     XEventsQueued(xdpy, QueuedAfterReading);
     XEvent ev;
     XCheckIfEvent(xdpy, &ev, peek, reinterpret_cast<XPointer>(&seek));
