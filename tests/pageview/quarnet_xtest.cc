@@ -8,6 +8,7 @@
 
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -18,6 +19,7 @@
 
 #include "pageview/QuarnetP.h"
 #include "pageview/fixture_page.h"
+#include "support/viewer_support.h"
 
 namespace {
 
@@ -425,6 +427,35 @@ TEST_F(QuarnetTest, FilesAreReadOnlyWithSaferOff) {
     }
     newShell();
   }
+}
+
+// An interpreter that neither reads its input nor watches the viewer must
+// still go when the viewer is killed.
+TEST_F(QuarnetTest, InterpreterGoesWithAKilledViewer) {
+  const std::string pidfile = dir + "/pid", home = dir + "/home";
+  mkdir(home.c_str(), 0755);
+  std::string interp = script("deaf", "echo $$ > '" + pidfile + ".new'\nmv '" + pidfile + ".new' '" +
+                                          pidfile + "'\nexec sleep 300\n");
+  writeFile(dir + "/doc.ps", fixtureDocument());
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // the orphan comes to us
+  // Killed, the viewer leaves its scratch directory behind: in ours.
+  pid_t zq = viewer_support::spawnZq(
+      {"-xrm", "ZQ.gsInterpreter: " + interp, "-xrm", "ZQ.scratchDir: " + dir + "/", dir + "/doc.ps"},
+      dir + "/err", home);
+  ASSERT_TRUE(viewer_support::waitFor([&] { return !readFile(pidfile).empty(); }, 15000))
+      << readFile(dir + "/err");
+  const pid_t pid = atoi(readFile(pidfile).c_str());
+  kill(zq, SIGKILL);
+  waitpid(zq, nullptr, 0);
+  int st = 0;
+  bool gone = viewer_support::waitFor([&] { return waitpid(pid, &st, WNOHANG) == pid; }, 5000);
+  if (!gone) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) << st;
 }
 
 TEST_F(QuarnetTest, KilledInterpreterFailsOnceAndANewOneStarts) {
