@@ -116,9 +116,15 @@ class QuarnetTest : public XServerTest {
   }
 
   // Processes one event, input or timer, or waits at most 10 ms for one.
-  // One tick at a time: Xt runs a due timer before any input, so ticks
-  // piling up would starve the widget's pipe handlers on a loaded machine.
+  // Xt runs a due timer before any input, so ready events and input come
+  // first, or on a slow machine our tick, always due again, would starve
+  // the widget's pipe handlers.
   void processOne(XtInputMask mask) {
+    const XtInputMask ready = XtAppPending(app) & mask & ~XtIMTimer;
+    if (ready) {
+      XtAppProcessEvent(app, ready);
+      return;
+    }
     if (!tick) tick = XtAppAddTimeOut(app, 10, tickDone, &tick);
     XtAppProcessEvent(app, mask);
   }
