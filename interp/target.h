@@ -65,7 +65,8 @@ int target_size(int width, int height, int raster, unsigned format, unsigned cha
 
 /*
  * A page is complete: draw it, send "PAGE" and wait for "NEXT".  Returns 0,
- * or -1 when the connection to the display is gone.
+ * or -1 when the connection to the display is gone.  A wait that nobody
+ * can end any more ends the program (see target_watch_input).
  */
 int target_page();
 
