@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -877,6 +878,8 @@ static void StartInterpreter(QuarnetWidget q) {
     argv.push_back("-dSAFER");
     if (AppString(app.filename_dsc, nullptr) && (!p->filename || ReadsOwnStdin(q)))
       argv.push_back("-dDELAYSAFER");
+  } else {
+    argv.push_back("-dNOSAFER");  // the interpreter is safe unless told otherwise
   }
   AddWords(argv, p->arguments);
   if (p->filename && !ReadsOwnStdin(q)) {
@@ -920,8 +923,13 @@ static void StartInterpreter(QuarnetWidget q) {
   char generation_env[24];
   snprintf(generation_env, sizeof generation_env, "%lu", last_generation);
 
+  const pid_t viewer = getpid();
   pid_t pid = fork();
   if (pid == 0) {
+    // An interpreter outlives a killed viewer otherwise, waiting for a
+    // page request that never comes.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != viewer) _exit(1);
     close(out[0]);
     close(err[0]);
     dup2(out[1], 1);
