@@ -566,7 +566,11 @@ const char *const class_resources[] = {
     "ZQ*miscMenu.print_marked.label: Print Marked",
     "ZQ*miscMenu.save_all.label: Save All",
     "ZQ*miscMenu.save_marked.label: Save Marked",
-    /* Key and pointer bindings. */
+    /* Key and pointer bindings.  A printable key without modifiers is
+       bound with a colon (":<Key>Q"): the toolkit then matches the symbol
+       the key gives with the Shift and Lock state of the event.  Without
+       it the toolkit also tries the key with modifiers left open added,
+       so "<Key>Q" would run on a plain q and "<Key>6" on Shift+6. */
     "ZQ.control.baseTranslations: #replace\\n"
         ":<Key>A: ZQ_Antialias()\\n"
         ":<Key>O: ZQ_Open()\\n"
