@@ -48,6 +48,8 @@ void cb_page(Widget, XtPointer client_data, XtPointer) {
     if (h < 0) return;
     VlistChangeHighlighted(newtoc, h, 2);
     target = h;
+  } else if (s.kind == PS_LAST) {
+    target = doc ? doc->numpages - 1 : 0;
   } else {
     target = s.n;
   }

@@ -123,6 +123,13 @@ PageSpec page_parseSpec(const char *spec) {
     return s;
   }
   const char *digits = (spec[0] >= '0' && spec[0] <= '9') ? spec : spec + 1;
+  // Bindings written before "last" existed ask for page 99999 to reach
+  // the end of any document.
+  const int kOldLastPage = 99999;
+  if (!strcmp(spec, "last") || !strcmp(digits, "last") || atoi(digits) == kOldLastPage) {
+    s.kind = PS_LAST;
+    return s;
+  }
   s.kind = PS_ABSOLUTE;
   s.n = atoi(digits) - 1;
   return s;

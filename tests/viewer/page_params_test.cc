@@ -94,7 +94,11 @@ TEST(PageParams, PageSpecifications) {
   } cases[] = {
       {"+1", PS_RELATIVE, 1},   {"-5", PS_RELATIVE, -5}, {"+0", PS_NONE, 0},
       {"=highlighted", PS_HIGHLIGHTED, 0},
-      {"=0", PS_ABSOLUTE, -1},  {"=99999", PS_ABSOLUTE, 99998},
+      {"=0", PS_ABSOLUTE, -1},  {"=99998", PS_ABSOLUTE, 99997},
+      {"=100000", PS_ABSOLUTE, 99999},
+      // The end of any document, also in the old spelling of End's binding.
+      {"=last", PS_LAST, 0},    {"last", PS_LAST, 0},    {"=99999", PS_LAST, 0},
+      {"99999", PS_LAST, 0},
       {"5", PS_ABSOLUTE, 4},    {"=5", PS_ABSOLUTE, 4},  {"", PS_NONE, 0},
   };
   for (const Case &c : cases) {
