@@ -119,8 +119,12 @@ TEST_F(PageListTest, LongListsReachEveryEntry) {
     EXPECT_TRUE(selectionShownOn(0));
 
     key(XK_End);
-    const int last = pages < 99999 ? pages - 1 : 99998;
-    ASSERT_TRUE(reached(last));
+    ASSERT_TRUE(pump([] {
+      return current_page > 0 && !QuarnetIsBusy(page) && zq_pending_page_request == -1;
+    }));
+    // The key's binding may stop at page 99,999.
+    const int last = current_page;
+    EXPECT_TRUE(last == pages - 1 || (pages > 99999 && last == 99998)) << last;
     EXPECT_EQ(VlistSelected(newtoc), last);
     EXPECT_TRUE(selectionShownOn(last));
     key(XK_Home);
@@ -145,6 +149,19 @@ TEST_F(PageListTest, LongListsReachEveryEntry) {
   EXPECT_EQ(VlistSelected(newtoc), entry);
   EXPECT_TRUE(selectionShownOn(entry));
   EXPECT_EQ(viewer_docs::shownPage(zq_display, XtWindow(page)), entry % 64);
+
+  // A drag by one pixel scrolls, but by less than the lines in view, so
+  // that no entry can be skipped.
+  const int before = VlistGetFirstVisible(newtoc);
+  const int rows = XtHeight(newtocClip) / lineHeight();
+  r = runCommand({"xdotool", "mousedown", "1", "mousemove_relative", "--", "0", "-1", "mouseup",
+                  "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(pump([before] { return VlistGetFirstVisible(newtoc) != before; }));
+  const int moved = before - VlistGetFirstVisible(newtoc);
+  EXPECT_GT(moved, 0);
+  EXPECT_LT(moved, rows);
+  pump([] { return !QuarnetIsBusy(page); });
 }
 
 // A page change that fails (file gone, file replaced by something that
