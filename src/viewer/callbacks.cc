@@ -129,7 +129,7 @@ void cb_newtocScrollbar(Widget, XtPointer client_data, XtPointer call_data) {
 }
 
 void cb_newtocVisibleAdjust(Widget, XtPointer, XtPointer) {
-  if (!newtocScroll) return;
+  if (!newtocScroll || !newtoc || !newtocClip) return;
   if (VlistEntries(newtoc) >= 1)
     zq::XawScrollbarSetThumb(newtocScroll, VlistScrollPosition(newtoc),
                              VlistVisibleLength(newtoc, XtHeight(newtocClip)));

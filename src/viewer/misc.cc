@@ -4,6 +4,7 @@
  */
 #include "viewer/misc.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +115,18 @@ void misc_setBitmap(Widget w, Boolean s, Pixmap b) {
  * show_page
  */
 
+namespace {
+
+// A page asked for could not be shown: the view keeps its page, and the
+// page list goes back to it; a request still waiting for the interpreter
+// is given up too, so that relative moves count from the page shown.
+void keepShownPage() {
+  zq_pending_page_request = -1;
+  if (toc_text) misc_setPageMarker(current_page, 0, nullptr, True);
+}
+
+}  // namespace
+
 void show_page(int number, XtPointer data1) {
   Boolean need_layout = False, need_setup = False, need_render = False;
   const int initial = number;
@@ -123,7 +136,10 @@ void show_page(int number, XtPointer data1) {
   if (zq_filename && request != SHOW_NEW_FILE && request != SHOW_RELOAD &&
       request != SHOW_RELAYOUT && request != SHOW_SETUP) {
     int r = check_file(1);
-    if (r == -1) return;
+    if (r == -1) {
+      if (initial >= -1) keepShownPage();
+      return;
+    }
     if (r == 1) {
       request = SHOW_NEW_FILE;
       if (number < -1) number = current_page;
@@ -197,6 +213,7 @@ void show_page(int number, XtPointer data1) {
         if (char *error = misc_changeFile(name)) {
           NotePopupShowMessage(error);
           XtFree(error);
+          if (initial >= -1) keepShownPage();
           return;
         }
         if (request == SHOW_RELOAD) number = current_page;
@@ -505,8 +522,14 @@ void misc_setPageMarker(int entry, int kind, XEvent *event, Boolean check_toc) {
     if (entry < 0) return;
   }
 
+  // The entry under the bottom edge of the list's view, counted on past
+  // the end of the list: at the end, the last entry is not outside the
+  // view merely because it is the last.
   const int first = VlistGetFirstVisible(newtoc);
-  const int last = VlistEntryOfPosition(newtoc, XtHeight(newtocClip));
+  int top = 0, bottom = 0;
+  VlistPositionOfEntry(newtoc, first, &top, &bottom);
+  const int last =
+      bottom > top ? first + (XtHeight(newtocClip) - top) / (bottom - top) : INT_MAX;
   if (entry < first || (entry == first && entry != 0))
     VlistSetFirstVisible(newtoc, entry > 0 ? entry - 1 : 0);
   else if (entry > first && entry >= last)

@@ -254,3 +254,10 @@ float page_dragGain(int content, int view) {
   float m = 1.3f * static_cast<float>(content) / static_cast<float>(view);
   return m < 1.0f ? 1.0f : m;
 }
+
+float page_listDragGain(int content, int view, int line) {
+  const float m = page_dragGain(content, view);
+  float most = static_cast<float>(view - line);
+  if (most < 1.0f) most = 1.0f;
+  return m > most ? most : m;
+}

@@ -188,4 +188,12 @@ int page_tocScrollDelta(int dy, int line_height);
  */
 float page_dragGain(int content, int view);
 
+/*
+ * page_listDragGain(content, view, line):
+ * page_dragGain for the vertical drag of a list, limited so that one
+ * pixel of pointer movement scrolls at most a view less one line: in a
+ * list of any length every entry can be dragged into view.
+ */
+float page_listDragGain(int content, int view, int line);
+
 #endif

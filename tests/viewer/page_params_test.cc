@@ -243,6 +243,11 @@ TEST(PageParams, PageListScrollingArithmetic) {
   EXPECT_FLOAT_EQ(page_dragGain(400, 200), 2.6f);
   EXPECT_FLOAT_EQ(page_dragGain(100, 200), 1.0f);
   EXPECT_FLOAT_EQ(page_dragGain(100, 0), 130.0f);
+  // A list's drag never skips past a whole view: 100,000 lines of 20
+  // pixels in a view of 500 would give 5200.
+  EXPECT_FLOAT_EQ(page_listDragGain(400, 200, 20), 2.6f);
+  EXPECT_FLOAT_EQ(page_listDragGain(2000000, 500, 20), 480.0f);
+  EXPECT_FLOAT_EQ(page_listDragGain(2000000, 10, 20), 1.0f);
 }
 
 }  // namespace
