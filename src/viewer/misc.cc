@@ -94,9 +94,10 @@ void scanMessage(const char *text, void *) { NotePopupShowMessage(text); }
 // the window manager is told it as the smallest size.
 void keepControlRowReadable() {
   if (!main_control) return;
-  const Widget row[] = {fileButton,    stateButton,     pageButton,
-                        orientationButton, scaleButton, pagemediaButton,
-                        processButton, show_title ? titlebutton : nullptr,
+  const Widget row[] = {fileButton,      stateButton,
+                        pageButton,      orientationButton,
+                        scaleButton,     pagemediaButton,
+                        processButton,   show_title ? titlebutton : nullptr,
                         show_date ? datebutton : nullptr};
   int need = std::max(app_res.minimum_width, 1);
   for (Widget w : row)

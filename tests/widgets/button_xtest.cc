@@ -125,7 +125,7 @@ TEST_F(ButtonX, ReleasedOverItOrAfterLeavingIt)
   Widget b = makeButton(buttonWidgetClass);
   XtOverrideTranslations(b, XtParseTranslationTable("<Btn1Up>: notify() unset() seeRelease()"));
   int calls = 0;
-  XtAddCallback(b, XtNcallback, [](Widget, XtPointer n, XtPointer) { ++*(int *)n; }, &calls);
+  XtAddCallback(b, XtNcallback, [](Widget, XtPointer n, XtPointer) noexcept { ++*(int *)n; }, &calls);
   show(b);
   Position rx = 0, ry = 0;
   XtTranslateCoords(b, 30, 12, &rx, &ry);
