@@ -1254,7 +1254,7 @@ const char *const fallback_style_2[] = {
     "ZQ.control.viewFrame.viewClip.page.borderWidth: 0",
     "ZQ*control.layout: |v{ "
           "|h{ "
-            "fileButton stateButton pageButton orientationButton scaleButton pagemediaButton "
+            "fileButton stateButton pageButton orientationButton scaleButton pagemediaButton 0<+[1]> "
           "} "
           "|h{ "
             "newtocFrame<-[1]*+200[1]-[1]> viewFrame<+9999-100%*+9999-100%> "

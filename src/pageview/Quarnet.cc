@@ -662,6 +662,22 @@ void QuarnetClearBackground(Widget w) {
   SetBackground(q, True);
 }
 
+void QuarnetClearPage(Widget w) {
+  QuarnetWidget q = (QuarnetWidget)w;
+  if (!XtIsRealized(w)) return;
+  Display *dpy = XtDisplay(w);
+  if (IsMainView(q) && !q->quarnet.use_bpixmap && pix != None) {
+    XFillRectangle(dpy, pix, q->quarnet.gc, 0, 0, pix_width, pix_height);
+    return;
+  }
+  const Pixmap b = q->core.background_pixmap;
+  if (b != XtUnspecifiedPixmap && b != None) {
+    XFillRectangle(dpy, b, q->quarnet.gc, 0, 0, q->core.width, q->core.height);
+    return;
+  }
+  XClearWindow(dpy, XtWindow(w));
+}
+
 /*
  * The main view renders into the page pixmap and copies it to the window.
  * The pixmap follows the window's size and depth; when it is missing or no
@@ -742,6 +758,10 @@ static void Message(Widget w, XEvent *event, String *, Cardinal *) noexcept {
     XtCallCallbackList(w, q->quarnet.message_callback, (XtPointer) "Page");
   } else {
     StopInterpreter(q);
+    // A backing pixmap shows what the interpreter left in it, a page that
+    // ended without being shown included.
+    const Pixmap b = q->core.background_pixmap;
+    if (b != XtUnspecifiedPixmap && b != None && XtIsRealized(w)) XClearWindow(dpy, XtWindow(w));
     XtCallCallbackList(w, q->quarnet.message_callback, (XtPointer) "Done");
   }
   PagePixmapStep(q);

@@ -141,6 +141,11 @@ bool insideZoomWindow(Widget w) {
 }  // namespace
 
 void action_page(Widget w, XEvent *event, String *params, Cardinal *num_params) {
+  // A page button turns the page, as it calls its callbacks, only when
+  // released over it: one the pointer left while pressed is no longer set.
+  if (event && event->type == ButtonRelease && XtIsSubclass(w, buttonWidgetClass) &&
+      !ButtonWasSet(w))
+    return;
   if (page_timer) {
     XtRemoveTimeOut(page_timer);
     page_timer = 0;

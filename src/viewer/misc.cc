@@ -4,6 +4,7 @@
  */
 #include "viewer/misc.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "viewer/misc_setup.h"
 #include "viewer/scale_orient.h"
 #include "viewer/page_params.h"
+#include "widgets/Aaa.h"
 #include "widgets/Button.h"
 #include "widgets/Clip.h"
 #include "widgets/Scrollbar.h"
@@ -85,6 +87,35 @@ HeaderPrint headerPrint(Document d, FILE *fp) {
 }
 
 void scanMessage(const char *text, void *) { NotePopupShowMessage(text); }
+
+// Keeps the control row readable: the panel is not made narrower than the
+// width at which each menu button, the title and the date get the width
+// they ask for (within the panel's maximum).  A window that resizes itself
+// grows to it at once (at the height it has, so once it has been laid out);
+// the window manager is told it as the smallest size.
+void keepControlRowReadable() {
+  if (!main_control) return;
+  const Widget row[] = {fileButton,      stateButton,
+                        pageButton,      orientationButton,
+                        scaleButton,     pagemediaButton,
+                        processButton,   show_title ? titlebutton : nullptr,
+                        show_date ? datebutton : nullptr};
+  int need = std::max(app_res.minimum_width, 1);
+  for (Widget w : row)
+    if (w) need = std::max(need, static_cast<int>(AaaWidgetGetFittingWidth(main_control, w)));
+  Dimension maxw = 0;
+  XtVaGetValues(main_control, XtNmaximumWidth, &maxw, nullptr);
+  if (maxw && need > maxw) need = maxw;
+  const Dimension minw = static_cast<Dimension>(std::min(need, 32767));
+  XtVaSetValues(main_control, XtNminimumWidth, minw, nullptr);
+  static Dimension told = 0;
+  if (minw != told) {
+    XtVaSetValues(toplevel, XtNminWidth, minw, nullptr);
+    told = minw;
+  }
+  if (app_res.auto_resize && XtWidth(main_control) < minw)
+    XtVaSetValues(main_control, XtNwidth, minw, nullptr);
+}
 
 // Sensitivity of a menu entry that may not exist (yet).
 void setEntrySensitive(Widget w, Boolean b) {
@@ -236,7 +267,10 @@ void show_page(int number, XtPointer data1) {
   if (!zq_psfile && need_render) need_setup = need_layout = True;
 
   /* 6. */
-  if (need_layout) layout_quarnet();
+  if (need_layout)
+    layout_quarnet();
+  else if (need_setup)
+    keepControlRowReadable();  // a new title or date
   if (need_setup) QuarnetSetup(page);
   if (!zq_filename) need_render = False;
   if (toc_text) current_page = doc_putPageInRange(doc, number);
@@ -447,12 +481,12 @@ void layout_quarnet(void) {
   XtVaGetValues(page, XtNpreferredWidth, &pw, XtNpreferredHeight, &ph, XtNwidth, &w, XtNheight,
                 &h, nullptr);
   if (pw != w || ph != h) XtVaSetValues(page, XtNwidth, pw, XtNheight, ph, nullptr);
+  keepControlRowReadable();
 
   cb_positionPage(page, nullptr, nullptr);
 
   if (first_time) {
-    XtVaSetValues(toplevel, XtNminWidth, app_res.minimum_width, XtNminHeight,
-                  app_res.minimum_height, nullptr);
+    XtVaSetValues(toplevel, XtNminHeight, app_res.minimum_height, nullptr);
     if (!app_res.auto_resize) XtVaSetValues(toplevel, XtNallowShellResize, False, nullptr);
     first_time = False;
   }
@@ -468,6 +502,8 @@ void render_page(Widget w) {
   if (!zq_filename) return;
 
   if (toc_text) {
+    // The page drawn before must not stay when this one draws nothing.
+    QuarnetClearPage(w);
     Boolean running = False, idle = False, empty = False;
     QuarnetState(w, &running, &idle, &empty);
     Boolean resumed = False;
@@ -486,12 +522,15 @@ void render_page(Widget w) {
     if (i >= 0 && i < doc->numpages)
       QuarnetSendPS(w, zq_psfile, doc->pages[i].begin, doc->pages[i].len, False);
   } else {
-    if (!QuarnetIsInterpreterRunning(w))
+    if (!QuarnetIsInterpreterRunning(w)) {
+      QuarnetClearPage(w);
       QuarnetEnableInterpreter(w);
-    else if (QuarnetIsInterpreterReady(w))
+    } else if (QuarnetIsInterpreterReady(w)) {
+      QuarnetClearPage(w);
       QuarnetNextPage(w);
-    else
+    } else {
       XBell(XtDisplay(w), 0);
+    }
   }
 
   if (w != page) return;
