@@ -136,6 +136,43 @@ bool needsPassword(int fd) {
 
 }  // namespace
 
+char *doc_argumentPipe(const char *text) {
+  int p[2];
+  if (!text || pipe2(p, O_CLOEXEC) != 0) return nullptr;
+  std::string s = text;
+  bool ok = true;
+#ifdef F_SETPIPE_SZ
+  if (s.size() > 4096) fcntl(p[1], F_SETPIPE_SZ, (int)s.size());
+#endif
+  /* The write must not wait for a reader that comes only later. */
+  ok = fcntl(p[1], F_SETFL, O_NONBLOCK) == 0 && writeAll(p[1], s);
+  close(p[1]);
+  if (!ok) {
+    close(p[0]);
+    return nullptr;
+  }
+  return dupString("/proc/" + std::to_string((long)getpid()) + "/fd/" + std::to_string(p[0]));
+}
+
+void doc_closeArgumentPipe(const char *name) {
+  if (!name) return;
+  std::string prefix = "/proc/" + std::to_string((long)getpid()) + "/fd/";
+  if (strncmp(name, prefix.c_str(), prefix.size()) != 0) return;
+  const char *digits = name + prefix.size();
+  char *end = nullptr;
+  errno = 0;
+  long fd = strtol(digits, &end, 10);
+  if (end == digits || *end || errno || fd < 3 || fd > INT_MAX) return;
+  struct stat st;
+  if (fstat((int)fd, &st) == 0 && S_ISFIFO(st.st_mode)) close((int)fd);
+}
+
+int doc_hasPathOption(const char *command) {
+  for (const char *p = command ? command : ""; (p = strstr(p, "-P")) != nullptr; p += 2)
+    if (p == command || p[-1] == ' ' || p[-1] == '\t') return 1;
+  return 0;
+}
+
 char *doc_quoteShellWord(const char *text) {
   std::string out = "'";
   for (const char *p = text ? text : ""; *p; p++) {
@@ -167,7 +204,7 @@ char *doc_pdfScanCommand(const char *setting, int safer) {
   if (!setting) return nullptr;
   std::string s = setting;
   size_t blank = s.find(' ');
-  if (s.find("-P") == std::string::npos && blank != std::string::npos)
+  if (!doc_hasPathOption(setting) && blank != std::string::npos)
     s.insert(blank + 1, safer ? "-P- -dSAFER -dDELAYSAFER " : "-dNOSAFER ");
   return dupString(s);
 }
@@ -252,19 +289,12 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
     std::string password_param;
     const char *pw = env ? env->pdf_password : nullptr;
     if (pw) {
-      int afd = -1;
-      argfile = file_getTmpFilename(nullptr, filename_raw, &afd);
+      argfile = doc_argumentPipe(passwordArgument(pw).c_str());
       if (!argfile) {
         show(env, CANNOT_CREATE_TMP);
         goto give_up;
       }
-      bool ok = writeAll(afd, passwordArgument(pw));
-      close(afd);
-      if (!ok) {
-        show(env, CANNOT_CREATE_TMP);
-        goto give_up;
-      }
-      char *qarg = doc_quoteShellWord(zq_gs_safeDir ? absoluteName(argfile).c_str() : argfile);
+      char *qarg = doc_quoteShellWord(argfile);
       password_param = std::string(" @") + qarg;
       free(qarg);
     }
@@ -292,7 +322,7 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
     const char *argv[] = {"sh", "-c", command.c_str(), nullptr};
     int status = runCommand(argv, -1, errfd, dirfd);
     if (argfile) {
-      unlink(argfile);
+      doc_closeArgumentPipe(argfile);
       free(argfile);
       argfile = nullptr;
     }
@@ -348,7 +378,7 @@ give_up:
     free(errname);
   }
   if (argfile) {
-    unlink(argfile);
+    doc_closeArgumentPipe(argfile);
     free(argfile);
   }
   if (dsc) {

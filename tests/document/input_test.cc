@@ -30,6 +30,14 @@ void onMessage(const char *text, void *client) {
 }
 void onPassword(void *client) { static_cast<Messages *>(client)->password_asked++; }
 
+// `s` as one shell word.
+std::string shellWord(const std::string &s) {
+  char *q = doc_quoteShellWord(s.c_str());
+  std::string r = q;
+  free(q);
+  return r;
+}
+
 void run(const std::vector<std::string> &argv) {
   CommandResult r = runCommand(argv);
   ASSERT_EQ(r.status, 0) << argv[0] << ": " << r.err;
@@ -121,6 +129,10 @@ TEST(InputCommands, Templates) {
       {"gs -q x", 1, "gs -P- -dSAFER -dDELAYSAFER -q x"},
       {"gs -q x", 0, "gs -dNOSAFER -q x"},
       {"gs -P -q x", 1, "gs -P -q x"},
+      {"gs\t-P- x", 1, "gs\t-P- x"},
+      // A name holding "-P" is no path option: the safety words still go in.
+      {"gs -q /opt/in-Pdf/pdf2dsc.ps; echo >/b/x-P", 1,
+       "gs -P- -dSAFER -dDELAYSAFER -q /opt/in-Pdf/pdf2dsc.ps; echo >/b/x-P"},
       {"gs", 1, "gs"},
   };
   for (const auto &c : cmds) {
@@ -269,6 +281,20 @@ TEST_F(Input, PdfPasswords) {
     EXPECT_EQ(r.doc->numpages, 2);
     unlink(r.dsc);
     EXPECT_TRUE(leftovers().empty()) << "argument file left behind";
+
+    // While the interpreter runs, no file of the scratch or the safe
+    // directory holds the password.
+    std::string found = dir.path + "/found";
+    std::string look = "grep -rlF -e " + shellWord(password) + " " + shellWord(scratch) + " " +
+                       shellWord(safe) + " > " + shellWord(found) + "; " + kScanSetting;
+    look.insert(look.find("gs ") + 3, "-P- -dSAFER -dDELAYSAFER ");
+    Result g;
+    scan(g, pdf, look.c_str(), 1, password.c_str());
+    ASSERT_NE(g.doc, nullptr) << password;
+    unlink(g.dsc);
+    EXPECT_EQ(access(found.c_str(), F_OK), 0);
+    EXPECT_EQ(readFile(found), "") << "the password in a file";
+    unlink(found.c_str());
   }
 }
 
