@@ -331,6 +331,35 @@ TEST_F(FilesTest, PdfPasswordIsAskedForAndNeverOnACommandLine) {
   EXPECT_EQ(watch.seen(), "") << "a password on a command line";
 }
 
+// A PDF file waiting for its password shows the dialog and nothing else,
+// whether no password or a wrong one was given.  The interpreter works in
+// order: had it complained about the locked file, the window would be up
+// before the page drawn with the right password.
+TEST_F(FilesTest, ALockedPdfBringsOnlyThePasswordDialog) {
+  writeDoc("plain.ps", makeDoc(1, 12));
+  CommandResult r = runCommand({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                                "-sOwnerPassword=0wnerPw", "-sUserPassword=R1ghtPw",
+                                "-dEncryptionR=3", "-dKeyLength=128", "-sOutputFile=" + dir +
+                                "/locked.pdf", dir + "/plain.ps"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char *given : {"", "--password=Wr0ngPw"}) {
+    SCOPED_TRACE(given);
+    std::vector<std::string> args = {"-xrm", "ZQ.infoVerbose: Errors"};
+    if (*given) args.push_back(given);
+    args.push_back(dir + "/locked.pdf");
+    startZq(args);
+    Window dialog = waitTop("dialogPopup");
+    ASSERT_NE(dialog, 0u) << "no password dialog; " << readFile(errfile);
+    raise(dialog);
+    pointerInto(dialog);
+    typeSecret("R1ghtPw");
+    key("Return");
+    EXPECT_EQ(waitPage(12, 15000), 12) << readFile(errfile);
+    EXPECT_EQ(findTop("infoPopup"), 0u) << "an error window for a locked file";
+    stopZq();
+  }
+}
+
 TEST_F(FilesTest, TerminateCleansUp) {
   writeDoc("t.ps", makeDoc(2, 1));
   ASSERT_EQ(runCommand({"gzip", dir + "/t.ps"}).status, 0);
