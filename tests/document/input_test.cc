@@ -263,6 +263,35 @@ TEST_F(Input, PdfThroughItsDescription) {
   EXPECT_TRUE(leftovers().empty());
 }
 
+// Pages the PDF turns itself come out upright, on paper of the turned
+// size: the interpreter draws them so.
+TEST_F(Input, PdfPagesTurnedByTheFileAreUpright) {
+  std::string ps = "%!PS\n";
+  for (const char *turn : {"", "300 0 translate 90 rotate", "0 400 translate -90 rotate"})
+    ps += std::string("<< /PageSize [300 400] >> setpagedevice gsave ") + turn +
+          " /Helvetica findfont 30 scalefont setfont 20 100 moveto (Turned text) show"
+          " 20 150 moveto (more text) show grestore showpage\n";
+  std::string src = dir.file("turn.src", ps), pdf = dir.path + "/turn.pdf";
+  run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
+       "-dCompressPages=false", "-sOutputFile=" + pdf, src});
+  std::string bytes = readFile(pdf);
+  ASSERT_NE(bytes.find("/Rotate 90"), std::string::npos);
+  ASSERT_NE(bytes.find("/Rotate 270"), std::string::npos);
+  Result r;
+  scan(r, pdf);
+  ASSERT_NE(r.doc, nullptr) << (msgs.shown.empty() ? "" : msgs.shown[0]);
+  ASSERT_EQ(r.doc->numpages, 3);
+  const int sizes[3][2] = {{300, 400}, {400, 300}, {400, 300}};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(r.doc->pages[i].orientation, ORIENT_PORTRAIT) << i;
+    ASSERT_NE(r.doc->pages[i].media, nullptr) << i;
+    EXPECT_EQ(r.doc->pages[i].media->width, sizes[i][0]) << i;
+    EXPECT_EQ(r.doc->pages[i].media->height, sizes[i][1]) << i;
+  }
+  EXPECT_EQ(r.doc->pages[1].media, r.doc->pages[2].media) << "one turned paper";
+  unlink(r.dsc);
+}
+
 TEST_F(Input, PdfPasswords) {
   for (const std::string password : {"secret", "two words \"q\""}) {
     std::string pdf = producePdf("enc", password);
