@@ -283,14 +283,17 @@ TEST_F(FilesTest, StandardInput) {
 }
 
 TEST_F(FilesTest, PdfPasswordIsAskedForAndNeverOnACommandLine) {
+  // Passwords of this run only: the watch sees every process of the machine.
+  const std::string tag = dir.substr(dir.size() - 6);
+  const std::string right = "S3cretPw" + tag, wrong = "Wr0ngPw" + tag;
   writeDoc("plain.ps", makeDoc(1, 12));
   CommandResult r = runCommand({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                "-sOwnerPassword=0wnerPw", "-sUserPassword=S3cretPw",
+                                "-sOwnerPassword=0wnerPw", "-sUserPassword=" + right,
                                 "-dEncryptionR=3", "-dKeyLength=128", "-sOutputFile=" + dir +
                                 "/locked.pdf", dir + "/plain.ps"});
   ASSERT_EQ(r.status, 0) << r.err;
 
-  CmdlineWatch watch({"S3cretPw", "Wr0ngPw"});
+  CmdlineWatch watch({right, wrong});
   startZq({dir + "/locked.pdf"});
   Window dialog = waitTop("dialogPopup");
   ASSERT_NE(dialog, 0u) << "no password dialog; " << readFile(errfile);
@@ -301,7 +304,7 @@ TEST_F(FilesTest, PdfPasswordIsAskedForAndNeverOnACommandLine) {
   sleepMs(1500);  // the interpreter's complaints about the locked file come first
   raise(dialog);
   pointerInto(dialog);
-  typeSecret("Wr0ngPw");
+  typeSecret(wrong);
   key("Return");
   bool unmapped = false, mapped_again = false;
   long end = nowMs() + 10000;
@@ -321,7 +324,7 @@ TEST_F(FilesTest, PdfPasswordIsAskedForAndNeverOnACommandLine) {
   sleepMs(1500);  // the interpreter's complaints about the locked file come first
   raise(dialog);
   pointerInto(dialog);
-  typeSecret("S3cretPw");
+  typeSecret(right);
   key("Return");
   EXPECT_EQ(waitPage(12, 15000), 12) << readFile(errfile);
   sleepMs(300);

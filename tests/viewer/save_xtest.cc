@@ -467,7 +467,8 @@ long cpuTicks(pid_t pid) {
 }
 
 TEST_F(SavePdfTest, AViewerKilledDuringAConversionLeavesNoPasswordBehind) {
-  const std::string password = "k1ll3dPw";
+  // A password of this run only: the checks see every process of the machine.
+  const std::string password = "k1ll3dPw" + dir.substr(dir.size() - 6);
   std::string pdf = makePdf("locked.pdf", 2, password);
   // A conversion that spins once it has read and converted everything.
   startZq(pdf,
