@@ -345,10 +345,12 @@ TEST_F(FilesTest, ALockedPdfBringsOnlyThePasswordDialog) {
                                 "-dEncryptionR=3", "-dKeyLength=128", "-sOutputFile=" + dir +
                                 "/locked.pdf", dir + "/plain.ps"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char *given : {"", "--password=Wr0ngPw"}) {
+  // Not a password another test watches for.
+  const std::string wrong = "--password=Wr0ng" + dir.substr(dir.size() - 6) + "x";
+  for (const std::string &given : {std::string(), wrong}) {
     SCOPED_TRACE(given);
     std::vector<std::string> args = {"-xrm", "ZQ.infoVerbose: Errors"};
-    if (*given) args.push_back(given);
+    if (!given.empty()) args.push_back(given);
     args.push_back(dir + "/locked.pdf");
     startZq(args);
     Window dialog = waitTop("dialogPopup");
