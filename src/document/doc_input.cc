@@ -230,12 +230,11 @@ char *doc_argumentPipe(const char *text) {
   int p[2];
   if (!text || pipe2(p, O_CLOEXEC) != 0) return nullptr;
   std::string s = text;
-  bool ok = true;
 #ifdef F_SETPIPE_SZ
   if (s.size() > 4096) fcntl(p[1], F_SETPIPE_SZ, (int)s.size());
 #endif
   /* The write must not wait for a reader that comes only later. */
-  ok = fcntl(p[1], F_SETFL, O_NONBLOCK) == 0 && writeAll(p[1], s);
+  bool ok = fcntl(p[1], F_SETFL, O_NONBLOCK) == 0 && writeAll(p[1], s);
   close(p[1]);
   if (!ok) {
     close(p[0]);

@@ -290,6 +290,21 @@ TEST_F(Input, PdfPagesTurnedByTheFileAreUpright) {
   }
   EXPECT_EQ(r.doc->pages[1].media, r.doc->pages[2].media) << "one turned paper";
   unlink(r.dsc);
+
+  // A crop box (the page's bounding box) turns with the page.
+  std::string cropped = dir.file(
+      "crop.src",
+      "%!PS\n<< /PageSize [300 400] >> setpagedevice [ /CropBox [10 20 290 380] /PAGE pdfmark\n"
+      "gsave 300 0 translate 90 rotate /Helvetica findfont 30 scalefont setfont\n"
+      "20 100 moveto (Turned text) show 20 150 moveto (more text) show grestore showpage\n");
+  run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
+       "-sOutputFile=" + dir.path + "/crop.pdf", cropped});
+  Result c;
+  scan(c, dir.path + "/crop.pdf");
+  ASSERT_NE(c.doc, nullptr);
+  const int *bb = c.doc->pages[0].boundingbox;
+  EXPECT_EQ(std::vector<int>(bb, bb + 4), (std::vector<int>{20, 10, 380, 290}));
+  unlink(c.dsc);
 }
 
 TEST_F(Input, PdfPasswords) {
