@@ -117,6 +117,19 @@ void keepControlRowReadable() {
     XtVaSetValues(main_control, XtNwidth, minw, nullptr);
 }
 
+/* The document last scanned is a PDF file that waits for its password:
+ * there is nothing to draw until the user gives one. */
+bool awaiting_password = false;
+
+/* The scan's request for a password.  The locked file is not handed to
+ * the interpreter (it would only complain, in as many error texts as it
+ * likes), so no complaint is left to pass over quietly. */
+void scanNeedsPassword(void *client) {
+  awaiting_password = true;
+  dialog_passwordNeeded(client);
+  zq_infoSkipErrors = 0;
+}
+
 // Sensitivity of a menu entry that may not exist (yet).
 void setEntrySensitive(Widget w, Boolean b) {
   if (w) XtSetSensitive(w, b);
@@ -272,7 +285,7 @@ void show_page(int number, XtPointer data1) {
   else if (need_setup)
     keepControlRowReadable();  // a new title or date
   if (need_setup) QuarnetSetup(page);
-  if (!zq_filename) need_render = False;
+  if (!zq_filename || awaiting_password) need_render = False;
   if (toc_text) current_page = doc_putPageInRange(doc, number);
 
   /* 7. */
@@ -304,7 +317,8 @@ Boolean setup_quarnet(void) {
 
   /* 2.-3. Scan. */
   char *scan_pdf = doc_pdfScanCommand(zq_gs_cmd_scan_pdf, zq_gs_safer);
-  DocScanEnv env = {zq_pdf_password, scanMessage, dialog_passwordNeeded, nullptr};
+  awaiting_password = false;
+  DocScanEnv env = {zq_pdf_password, scanMessage, scanNeedsPassword, nullptr};
   doc_scanFile(&zq_psfile, &doc, zq_filename, zq_filename_raw, &zq_filename_dsc, scan_pdf,
                &zq_filename_unc, zq_uncompress_command, zq_scanstyle, zq_gs_safeDir, &env);
   free(scan_pdf);

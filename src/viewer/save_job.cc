@@ -17,6 +17,7 @@
 #include "config/error.h"
 #include "config/file.h"
 #include "config/main_resources.h"
+#include "document/doc_input.h"
 #include "document/doc_misc.h"
 #include "document/ps.h"
 #include "document/pscopy.h"
@@ -219,7 +220,8 @@ char *save_convCommandLine(const char *setting, const char *pdf_name, const char
       }
     }
   }
-  if (safer && cmd.find("-P") == std::string::npos)
+  /* The setting chooses its own safety options, whatever the names hold. */
+  if (safer && !doc_hasPathOption(t.c_str()))
     cmd = insertAfterFirstBlank(cmd, "-P- -dSAFER ");
   if (argfile) {
     char *qa = save_quote(argfile);
@@ -365,25 +367,7 @@ char *save_writeArgFile(const char *password) {
     arg = q + "\"";
   }
   arg += "\n";
-  int fd = -1;
-  char *name = file_getTmpFilename(nullptr, "pdf.arg", &fd);
-  if (!name) return nullptr;
-  size_t done = 0;
-  while (done < arg.size()) {
-    ssize_t n = write(fd, arg.data() + done, arg.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      close(fd);
-      unlink(name);
-      free(name);
-      return nullptr;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (close(fd) != 0) {
-    unlink(name);
-    free(name);
-    return nullptr;
-  }
-  return name;
+  return doc_argumentPipe(arg.c_str());
 }
+
+void save_dropArgFile(const char *argfile) { doc_closeArgumentPipe(argfile); }
