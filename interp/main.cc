@@ -161,6 +161,9 @@ int main(int argc, char **argv) {
   }
 
   readahead_start(0);
+  // "-" is the widget's pipe; standard input taken without a word is the
+  // viewer's own.
+  if (last_is_stdin) target_watch_input(0);
 
   void *gs = nullptr;
   if (gsapi_new_instance(&gs, nullptr) < 0) {

@@ -3,13 +3,18 @@
  *
  * The viewer feeds the interpreter through a non-blocking pipe and may queue
  * the next page's text while the interpreter still waits at the previous
- * page.  A reader thread keeps draining the pipe into memory so the viewer
- * never finds it full, and hands the bytes to the library when it asks.
+ * page.  A reader thread keeps draining the pipe into memory, up to
+ * READAHEAD_LIMIT bytes, and hands the bytes to the library when it asks.
+ * When that much is waiting the thread stops reading until the library
+ * has taken some: the rest stays in the pipe.
  */
 #ifndef ZQ_INTERP_READAHEAD_H
 #define ZQ_INTERP_READAHEAD_H
 
 #include <cstddef>
+
+/* Most memory the text read ahead may take. */
+constexpr size_t READAHEAD_LIMIT = size_t{4} << 20;
 
 /*
  * Starts the reader thread on file descriptor fd.  Call once, before the

@@ -11,8 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <sys/ipc.h>
+#include <sys/prctl.h>
 #include <sys/shm.h>
+#include <signal.h>
+#include <unistd.h>
 #include <list>
 #include <vector>
 
@@ -49,6 +53,8 @@ struct Target {
   Window comm = 0;     // our own window, where NEXT arrives
   Atom a_page = 0, a_next = 0, a_done = 0;
   unsigned long generation = 0;  // the widget's tag of this start, 0 when none
+  pid_t parent = 0;              // the process that started us
+  int watched_input = -1;        // input whose end ends a wait for NEXT
   int width = 1, height = 1;
   Visual *visual = nullptr;
   int depth = 0;
@@ -365,18 +371,37 @@ void put(Drawable d) {
   }
 }
 
+/* Ends the program while it waits for "NEXT" with nobody left to send it. */
+[[noreturn]] void abandon(bool input_ended) {
+  if (input_ended) target_done();  // the input has ended: say so, as at its end
+  _exit(input_ended ? 0 : 1);
+}
+
 /*
  * Waits for "NEXT" on our window and for the server to have finished
  * reading the raster.  The server reports the end of a put before it
  * handles our "PAGE", so the report is queued ahead of any "NEXT".  Should
  * one be missing (a put that failed sends none), a round trip makes sure.
+ *
+ * The viewer may die while we wait: the program ends when the watched
+ * input is closed, the widget's window is destroyed or the process that
+ * started us has gone.
  */
 void wait_for_next() {
   XEvent ev;
   for (;;) {
+    XFlush(t.dpy);
+    while (!XPending(t.dpy)) {
+      pollfd fds[2] = {{ConnectionNumber(t.dpy), POLLIN, 0}, {t.watched_input, 0, 0}};
+      int n = poll(fds, t.watched_input >= 0 ? 2 : 1, 500);
+      if (n > 0 && (fds[1].revents & (POLLHUP | POLLERR))) abandon(true);
+      if (getppid() != t.parent) abandon(false);
+    }
     XNextEvent(t.dpy, &ev);
     if (ev.type == t.shm_completion) {
       if (t.puts_pending > 0) t.puts_pending--;
+    } else if (ev.type == DestroyNotify && ev.xdestroywindow.window == t.window) {
+      abandon(false);
     } else if (ev.type == ClientMessage && ev.xclient.window == t.comm &&
                ev.xclient.message_type == t.a_next) {
       break;
@@ -399,6 +424,10 @@ bool parse_palette(const char *name, Palette *p) {
 }  // namespace
 
 bool target_open(std::string &err) {
+  // Nothing else of ours would end us when the viewer is killed while we
+  // draw; the check while waiting covers a parent gone before this.
+  t.parent = getppid();
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
   const char *env = getenv(QUARNET_ENV);
   if (!env || !*env) {
     err = "QUARNET is not set";
@@ -455,6 +484,8 @@ bool target_open(std::string &err) {
 
   XWindowAttributes wa;
   x_error_seen = false;
+  // Its destruction, seen while waiting for NEXT, ends us.
+  XSelectInput(t.dpy, t.window, StructureNotifyMask);
   if (!XGetWindowAttributes(t.dpy, t.window, &wa) || x_error_seen) {
     err = "no such window";
     return false;
@@ -473,6 +504,8 @@ bool target_open(std::string &err) {
   if (t.use_shm) t.shm_completion = XShmGetEventBase(t.dpy) + ShmCompletion;
   return true;
 }
+
+void target_watch_input(int fd) { t.watched_input = fd; }
 
 int target_width() { return t.width; }
 int target_height() { return t.height; }

@@ -24,6 +24,16 @@
  */
 bool target_open(std::string &err);
 
+/*
+ * While waiting for "NEXT", the end of input fd (all its writers gone)
+ * means the viewer has gone or stopped us: "DONE" is sent and the program
+ * ends.  Only for a pipe of the widget's: the viewer's own standard input
+ * may end long before its last page is shown.  The program also ends,
+ * without a word, when the widget's window is destroyed or the process
+ * that started it has gone.
+ */
+void target_watch_input(int fd);
+
 /* Window size in pixels, the size the library renders at. */
 int target_width();
 int target_height();
@@ -55,7 +65,8 @@ int target_size(int width, int height, int raster, unsigned format, unsigned cha
 
 /*
  * A page is complete: draw it, send "PAGE" and wait for "NEXT".  Returns 0,
- * or -1 when the connection to the display is gone.
+ * or -1 when the connection to the display is gone.  A wait that nobody
+ * can end any more ends the program (see target_watch_input).
  */
 int target_page();
 

@@ -68,7 +68,9 @@ int main(int argc, char **argv) {
     }
   }
 
-  /* 5. The program's own options. */
+  /* 5. The program's own options.  Without a display the toolkit left
+        its own options in place; they are not ours to complain about. */
+  if (!zq_display) main_removeToolkitOptions(&argc, argv);
   int first_word = argc;
   if (int rc = main_parseOptions(argc, argv, &first_word)) return rc - 1;
 

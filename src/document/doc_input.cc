@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -125,13 +126,138 @@ bool needsPassword(int fd) {
   return found;
 }
 
+/* Quarter turns clockwise that the description gives a page in its
+ * "%%PageOrientation:" line (the PDF page's rotation), or -1 for none. */
+int pageTurns(const std::string &page) {
+  static const char key[] = "%%PageOrientation:";
+  static const char *const names[] = {"Portrait", "Landscape", "UpsideDown", "Seascape"};
+  for (size_t at = 0; at < page.size();) {
+    size_t eol = page.find_first_of("\r\n", at);
+    if (eol == std::string::npos) eol = page.size();
+    if (page.compare(at, sizeof key - 1, key) == 0) {
+      size_t v = page.find_first_not_of(" \t", at + sizeof key - 1);
+      for (int q = 0; q < 4 && v < eol; q++) {
+        size_t n = strlen(names[q]);
+        if (page.compare(v, n, names[q]) == 0 && (v + n == eol || strchr(" \t", page[v + n])))
+          return q;
+      }
+      return -1;
+    }
+    at = eol + 1;
+  }
+  return -1;
+}
+
+/*
+ * The interpreter draws a PDF page turned by its own rotation, on a page
+ * of the turned size.  The description names the rotation as the page's
+ * orientation and gives the page's unturned paper, so that showing it
+ * would turn it a second time onto paper of the wrong shape.  Each such
+ * page becomes an upright page on the turned paper, with its bounding box
+ * turned alike: the viewer then shows it as the interpreter draws it, and
+ * any orientation the user picks turns that.
+ */
+void uprightRotatedPages(Document doc, FILE *dsc) {
+  std::string text;
+  char buf[8192];
+  rewind(dsc);
+  for (size_t n; (n = fread(buf, 1, sizeof buf, dsc)) > 0;) text.append(buf, n);
+  rewind(dsc);
+  for (int i = 0; i < doc->numpages; i++) {
+    struct page *pg = &doc->pages[i];
+    if (pg->begin < 0 || (size_t)pg->end > text.size() || pg->begin > pg->end) continue;
+    int q = pageTurns(text.substr((size_t)pg->begin, (size_t)(pg->end - pg->begin)));
+    if (q < 0) continue;
+    pg->orientation = ORIENT_PORTRAIT;
+    if (q == 0 || !pg->media) continue;
+    const int w = pg->media->width, h = pg->media->height;
+    int *bb = pg->boundingbox;
+    if (bb[0] || bb[1] || bb[2] || bb[3]) {
+      int x0 = bb[0], y0 = bb[1], x1 = bb[2], y1 = bb[3];
+      if (q == 1) {
+        bb[0] = y0, bb[1] = w - x1, bb[2] = y1, bb[3] = w - x0;
+      } else if (q == 2) {
+        bb[0] = w - x1, bb[1] = h - y1, bb[2] = w - x0, bb[3] = h - y0;
+      } else {
+        bb[0] = h - y1, bb[1] = x0, bb[2] = h - y0, bb[3] = x1;
+      }
+    }
+    if (q == 2 || w == h) continue;
+    /* Paper of the turned size, named the way the description names its
+     * papers ("y" height "x" width). */
+    std::string name = "y" + std::to_string(w) + "x" + std::to_string(h);
+    int found = -1;
+    for (int m = 0; m < doc->nummedia && found < 0; m++)
+      if (doc->media[m].width == h && doc->media[m].height == w &&
+          strcmp(doc->media[m].name, name.c_str()) == 0)
+        found = m;
+    if (found < 0) {
+      /* The array moves: every pointer into it is taken along. */
+      std::vector<ptrdiff_t> at((size_t)doc->numpages, -1);
+      for (int k = 0; k < doc->numpages; k++)
+        if (doc->pages[k].media) at[(size_t)k] = doc->pages[k].media - doc->media;
+      ptrdiff_t def = doc->default_page_media ? doc->default_page_media - doc->media : -1;
+      Media grown =
+          (Media)realloc(doc->media, (size_t)(doc->nummedia + 1) * sizeof(struct documentmedia));
+      if (!grown) ps_dynMemExhaust();
+      doc->media = grown;
+      for (int k = 0; k < doc->numpages; k++)
+        if (at[(size_t)k] >= 0) doc->pages[k].media = grown + at[(size_t)k];
+      if (def >= 0) doc->default_page_media = grown + def;
+      found = doc->nummedia++;
+      Media m = &doc->media[found];
+      m->name = dupString(name);
+      m->width = h;
+      m->height = w;
+      m->used = 0;
+    }
+    pg->media = &doc->media[found];
+  }
+}
+
 }  // namespace
+
+char *doc_argumentPipe(const char *text) {
+  int p[2];
+  if (!text || pipe2(p, O_CLOEXEC) != 0) return nullptr;
+  std::string s = text;
+#ifdef F_SETPIPE_SZ
+  if (s.size() > 4096) fcntl(p[1], F_SETPIPE_SZ, (int)s.size());
+#endif
+  /* The write must not wait for a reader that comes only later. */
+  bool ok = fcntl(p[1], F_SETFL, O_NONBLOCK) == 0 && writeAll(p[1], s);
+  close(p[1]);
+  if (!ok) {
+    close(p[0]);
+    return nullptr;
+  }
+  return dupString("/proc/" + std::to_string((long)getpid()) + "/fd/" + std::to_string(p[0]));
+}
+
+void doc_closeArgumentPipe(const char *name) {
+  if (!name) return;
+  std::string prefix = "/proc/" + std::to_string((long)getpid()) + "/fd/";
+  if (strncmp(name, prefix.c_str(), prefix.size()) != 0) return;
+  const char *digits = name + prefix.size();
+  char *end = nullptr;
+  errno = 0;
+  long fd = strtol(digits, &end, 10);
+  if (end == digits || *end || errno || fd < 3 || fd > INT_MAX) return;
+  struct stat st;
+  if (fstat((int)fd, &st) == 0 && S_ISFIFO(st.st_mode)) close((int)fd);
+}
+
+int doc_hasPathOption(const char *command) {
+  for (const char *p = command ? command : ""; (p = strstr(p, "-P")) != nullptr; p += 2)
+    if (p == command || p[-1] == ' ' || p[-1] == '\t') return 1;
+  return 0;
+}
 
 char *doc_pdfScanCommand(const char *setting, int safer) {
   if (!setting) return nullptr;
   std::string s = setting;
   size_t blank = s.find(' ');
-  if (s.find("-P") == std::string::npos && blank != std::string::npos)
+  if (!doc_hasPathOption(setting) && blank != std::string::npos)
     s.insert(blank + 1, safer ? "-P- -dSAFER -dDELAYSAFER " : "-dNOSAFER ");
   return dupString(s);
 }
@@ -203,20 +329,12 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
     std::string password_param;
     const char *pw = env ? env->pdf_password : nullptr;
     if (pw) {
-      int afd = -1;
-      argfile = file_getTmpFilename(nullptr, filename_raw, &afd);
+      argfile = doc_argumentPipe(passwordArgument(pw).c_str());
       if (!argfile) {
         show(env, CANNOT_CREATE_TMP);
         goto give_up;
       }
-      bool ok = writeAll(afd, passwordArgument(pw));
-      close(afd);
-      if (!ok) {
-        show(env, CANNOT_CREATE_TMP);
-        goto give_up;
-      }
-      password_param =
-          " @" + quoted_filename(zq_gs_safeDir ? absoluteName(argfile).c_str() : argfile);
+      password_param = " @" + quoted_filename(argfile);
     }
     const TemplateField fields[] = {{"%s", qpdf.c_str(), 1},
                                     {"%s", qdsc.c_str(), 1},
@@ -242,7 +360,7 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
     const char *argv[] = {"sh", "-c", command.c_str(), nullptr};
     int status = runCommand(argv, -1, errfd, dirfd);
     if (argfile) {
-      unlink(argfile);
+      doc_closeArgumentPipe(argfile);
       free(argfile);
       argfile = nullptr;
     }
@@ -280,6 +398,7 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
       show(env, execFailed(command));
       goto give_up;
     }
+    uprightRotatedPages(doc, f);
     fclose(*fileP);
     *fileP = f;
     if (filename_dscP) {
@@ -297,7 +416,7 @@ give_up:
     free(errname);
   }
   if (argfile) {
-    unlink(argfile);
+    doc_closeArgumentPipe(argfile);
     free(argfile);
   }
   if (dsc) {

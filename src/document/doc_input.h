@@ -34,7 +34,7 @@
  *   password_needed = a function that sets zq_infoSkipErrors to 1 and calls
  *                     cb_askPassword; NULL does nothing;
  *   client          = passed to both functions.
- * The safe working directory is zq_safe_gs_workdir (config/file.h).
+ * The safe working directory is zq_safe_gs_workdir (base/file.h).
  */
 struct DocScanEnv {
   const char *pdf_password;
@@ -45,8 +45,9 @@ struct DocScanEnv {
 
 /*
  * doc_pdfScanCommand(setting, safer):
- * The PDF scan command for the "gsCmdScanPDF" setting.  A setting that
- * contains "-P" is taken as it is.  Otherwise, directly after its first
+ * The PDF scan command for the "gsCmdScanPDF" setting.  A setting with a
+ * word beginning with "-P" (doc_hasPathOption) is taken as it is; file
+ * names that merely contain "-P" do not count.  Otherwise, directly after its first
  * blank, "-P- -dSAFER -dDELAYSAFER " is inserted when `safer` is set and
  * "-dNOSAFER " when it is not (the interpreter is safe by default, so
  * leaving the option out would not switch it off).  A setting without a
@@ -54,6 +55,31 @@ struct DocScanEnv {
  * Returns a malloc'ed string the caller frees; NULL for a NULL setting.
  */
 char *doc_pdfScanCommand(const char *setting, int safer);
+
+/*
+ * doc_argumentPipe(text):
+ * Hands `text` (interpreter argument file contents, e.g. a PDF password
+ * argument) to a child without a file: `text` is written into a pipe whose
+ * read end this process keeps open (close-on-exec), and the name under
+ * which a child of this process opens that read end, "/proc/PID/fd/N", is
+ * returned (malloc'ed), to be given as "@NAME".  Nothing outlives this
+ * process, and the pipe is empty once the child has read it.  NULL when
+ * the pipe cannot be made or `text` does not fit into it.
+ *
+ * doc_closeArgumentPipe(name):
+ * Closes the read end behind a name doc_argumentPipe returned; does
+ * nothing for NULL or any other name.  The name stays the caller's.
+ */
+char *doc_argumentPipe(const char *text);
+void doc_closeArgumentPipe(const char *name);
+
+/*
+ * doc_hasPathOption(command):
+ * Whether `command` has a word beginning with "-P" (an interpreter path
+ * option), which means the command chose its own safety options.  File
+ * names that merely contain "-P" do not count.
+ */
+int doc_hasPathOption(const char *command);
 
 /*
  * doc_inputIsCompressed(file):
@@ -85,8 +111,8 @@ char *doc_uncompressInput(FILE **fileP, const char *filename, const char *filena
  * The command is a template: when it holds both "%pdf" and "%dsc" they are
  * replaced by the quoted PDF and description names and no password is
  * passed; otherwise its first three "%s" are the PDF name, the
- * description name and the password parameter (" @ARGFILE" when a
- * password is known, else empty).  With `zq_gs_safeDir` set the command
+ * description name and the password parameter (" @NAME" of a
+ * doc_argumentPipe when a password is known, else empty).  With `zq_gs_safeDir` set the command
  * runs in zq_safe_gs_workdir, and relative names are made absolute first.
  *
  * The interpreter signals a missing or wrong password and unreadable input

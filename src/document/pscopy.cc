@@ -34,6 +34,15 @@ bool pieceEndsLine(const FileData fd) {
   return c == '\n' || c == '\r';
 }
 
+/* The line end `line` closes with ("\r\n", "\n" or "\r"); a line without
+ * one (the last of a file) gets "\n". */
+std::string lineEnd(const char *line) {
+  size_t n = strlen(line);
+  if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') return "\r\n";
+  if (n >= 1 && (line[n - 1] == '\n' || line[n - 1] == '\r')) return std::string(1, line[n - 1]);
+  return "\n";
+}
+
 /* Copies `count` bytes (in pieces) or `count` lines. */
 void copyData(FileData fd, FILE *to, long long count, bool lines) {
   while (count > 0) {
@@ -96,9 +105,9 @@ std::string labelText(const char *label) {
 void writePages(FILE *to, const char *comment, int n) {
   long long order;
   if (sec_sscanf(firstword((char *)comment + 8), "%*d %lld", &order) == 1)
-    fprintf(to, "%%%%Pages: %d %lld\n", n, order);
+    fprintf(to, "%%%%Pages: %d %lld%s", n, order, lineEnd(comment).c_str());
   else
-    fprintf(to, "%%%%Pages: %d\n", n);
+    fprintf(to, "%%%%Pages: %d%s", n, lineEnd(comment).c_str());
 }
 
 }  // namespace
@@ -123,8 +132,16 @@ char *pscopyuntil(FileData fd, FILE *to, zq_off_t begin, zq_off_t end, const cha
       char *copy = strdup(line);
       if (!copy) ps_dynMemExhaust();
       /* The caller replaces the whole line; its start is all a comment
-       * rule looks at. */
-      while (!pieceEndsLine(fd) && ps_io_fgetchars(fd, -1)) {
+       * rule looks at, and it keeps the line's end. */
+      bool cut = false;
+      while (!pieceEndsLine(fd) && ps_io_fgetchars(fd, -1)) cut = true;
+      if (cut && pieceEndsLine(fd)) {
+        std::string last(fd->buf + fd->line_begin, (size_t)fd->line_len);
+        std::string end = lineEnd(last.c_str());
+        std::string whole = std::string(copy) + end;
+        free(copy);
+        copy = strdup(whole.c_str());
+        if (!copy) ps_dynMemExhaust();
       }
       return copy;
     }
@@ -168,7 +185,8 @@ int pscopydoc(FILE *dest_file, const char *src_filename, Document d, const char 
       if (isWord(firstword(comment + 8), "(atend)")) {
         fputs(comment, dest_file);
         size_t len = strlen(comment);
-        if (comment[len - 1] != '\n' && comment[len - 1] != '\r') fputc('\n', dest_file);
+        if (comment[len - 1] != '\n' && comment[len - 1] != '\r')
+          fputs(lineEnd(comment).c_str(), dest_file);
         pages_atend = true;
       } else {
         writePages(dest_file, comment, n);
@@ -190,7 +208,7 @@ int pscopydoc(FILE *dest_file, const char *src_filename, Document d, const char 
     comment = pscopyuntil(fd, dest_file, pg->begin, pg->end, "%%Page:");
     if (comment) {
       std::string label = pg->label ? labelText(pg->label) : std::to_string(ordinal);
-      fprintf(dest_file, "%%%%Page: %s %d\n", label.c_str(), ordinal);
+      fprintf(dest_file, "%%%%Page: %s %d%s", label.c_str(), ordinal, lineEnd(comment).c_str());
       free(comment);
       pscopyuntil(fd, dest_file, -1, pg->end, nullptr);
       ordinal++;

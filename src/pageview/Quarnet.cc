@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -661,6 +662,22 @@ void QuarnetClearBackground(Widget w) {
   SetBackground(q, True);
 }
 
+void QuarnetClearPage(Widget w) {
+  QuarnetWidget q = (QuarnetWidget)w;
+  if (!XtIsRealized(w)) return;
+  Display *dpy = XtDisplay(w);
+  if (IsMainView(q) && !q->quarnet.use_bpixmap && pix != None) {
+    XFillRectangle(dpy, pix, q->quarnet.gc, 0, 0, pix_width, pix_height);
+    return;
+  }
+  const Pixmap b = q->core.background_pixmap;
+  if (b != XtUnspecifiedPixmap && b != None) {
+    XFillRectangle(dpy, b, q->quarnet.gc, 0, 0, q->core.width, q->core.height);
+    return;
+  }
+  XClearWindow(dpy, XtWindow(w));
+}
+
 /*
  * The main view renders into the page pixmap and copies it to the window.
  * The pixmap follows the window's size and depth; when it is missing or no
@@ -741,6 +758,10 @@ static void Message(Widget w, XEvent *event, String *, Cardinal *) noexcept {
     XtCallCallbackList(w, q->quarnet.message_callback, (XtPointer) QUARNET_REPORT_PAGE);
   } else {
     StopInterpreter(q);
+    // A backing pixmap shows what the interpreter left in it, a page that
+    // ended without being shown included.
+    const Pixmap b = q->core.background_pixmap;
+    if (b != XtUnspecifiedPixmap && b != None && XtIsRealized(w)) XClearWindow(dpy, XtWindow(w));
     XtCallCallbackList(w, q->quarnet.message_callback, (XtPointer) QUARNET_REPORT_DONE);
   }
   PagePixmapStep(q);
@@ -877,6 +898,8 @@ static void StartInterpreter(QuarnetWidget q) {
     argv.push_back("-dSAFER");
     if (AppString(app.filename_dsc, nullptr) && (!p->filename || ReadsOwnStdin(q)))
       argv.push_back("-dDELAYSAFER");
+  } else {
+    argv.push_back("-dNOSAFER");  // the interpreter is safe unless told otherwise
   }
   AddWords(argv, p->arguments);
   if (p->filename && !ReadsOwnStdin(q)) {
@@ -920,8 +943,13 @@ static void StartInterpreter(QuarnetWidget q) {
   char generation_env[24];
   snprintf(generation_env, sizeof generation_env, "%lu", last_generation);
 
+  const pid_t viewer = getpid();
   pid_t pid = fork();
   if (pid == 0) {
+    // An interpreter outlives a killed viewer otherwise, waiting for a
+    // page request that never comes.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != viewer) _exit(1);
     close(out[0]);
     close(err[0]);
     dup2(out[1], 1);

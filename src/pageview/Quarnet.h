@@ -232,6 +232,16 @@ Boolean QuarnetIsInterpreterRunning(Widget w);  /* enabled and a process exists 
 void QuarnetClearBackground(Widget w);
 
 /*
+ * Forgets the page drawn last, before another is drawn, so that a page
+ * that draws nothing (one that fails) does not show the previous one: the
+ * pixmap the interpreter draws into is filled with the background, which
+ * the window shows when the interpreter reports its page or its end; a
+ * window the interpreter draws into directly is cleared.  Nothing changes
+ * on the screen before then, so a page turn does not flicker.
+ */
+void QuarnetClearPage(Widget w);
+
+/*
  * Draws a rectangle outline by exclusive-or into the window and the
  * backing pixmap; drawing it again removes it.
  */

@@ -169,6 +169,40 @@ int main_parseOptions(int argc, char **argv, int *next) {
   return 0;
 }
 
+void main_removeToolkitOptions(int *argc, char **argv) {
+  // The toolkit's own table of standard options; the resources they set
+  // do not matter here, only which words they take.
+  static XrmOptionDescRec kToolkitOptions[] = {
+      {(char *)"+rv", (char *)"*reverseVideo", XrmoptionNoArg, (XPointer) "off"},
+      {(char *)"+synchronous", (char *)"*synchronous", XrmoptionNoArg, (XPointer) "off"},
+      {(char *)"-background", (char *)"*background", XrmoptionSepArg, nullptr},
+      {(char *)"-bd", (char *)"*borderColor", XrmoptionSepArg, nullptr},
+      {(char *)"-bg", (char *)"*background", XrmoptionSepArg, nullptr},
+      {(char *)"-bordercolor", (char *)"*borderColor", XrmoptionSepArg, nullptr},
+      {(char *)"-borderwidth", (char *)".borderWidth", XrmoptionSepArg, nullptr},
+      {(char *)"-bw", (char *)".borderWidth", XrmoptionSepArg, nullptr},
+      {(char *)"-display", (char *)".display", XrmoptionSepArg, nullptr},
+      {(char *)"-fg", (char *)"*foreground", XrmoptionSepArg, nullptr},
+      {(char *)"-fn", (char *)"*font", XrmoptionSepArg, nullptr},
+      {(char *)"-font", (char *)"*font", XrmoptionSepArg, nullptr},
+      {(char *)"-foreground", (char *)"*foreground", XrmoptionSepArg, nullptr},
+      {(char *)"-geometry", (char *)".geometry", XrmoptionSepArg, nullptr},
+      {(char *)"-iconic", (char *)".iconic", XrmoptionNoArg, (XPointer) "on"},
+      {(char *)"-name", (char *)".name", XrmoptionSepArg, nullptr},
+      {(char *)"-reverse", (char *)"*reverseVideo", XrmoptionNoArg, (XPointer) "on"},
+      {(char *)"-rv", (char *)"*reverseVideo", XrmoptionNoArg, (XPointer) "on"},
+      {(char *)"-selectionTimeout", (char *)".selectionTimeout", XrmoptionSepArg, nullptr},
+      {(char *)"-synchronous", (char *)"*synchronous", XrmoptionNoArg, (XPointer) "on"},
+      {(char *)"-title", (char *)".title", XrmoptionSepArg, nullptr},
+      {(char *)"-xnllanguage", (char *)".xnlLanguage", XrmoptionSepArg, nullptr},
+      {(char *)"-xrm", nullptr, XrmoptionResArg, nullptr},
+      {(char *)"-xtsessionID", (char *)".sessionID", XrmoptionSepArg, nullptr},
+  };
+  XrmDatabase scratch = nullptr;
+  XrmParseCommand(&scratch, kToolkitOptions, XtNumber(kToolkitOptions), "zq", argc, argv);
+  if (scratch) XrmDestroyDatabase(scratch);
+}
+
 void main_normaliseLocale(void) {
   static const char *const kCategories[] = {
       "LC_CTYPE",   "LC_NUMERIC", "LC_TIME",      "LC_COLLATE",

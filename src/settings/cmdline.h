@@ -46,6 +46,17 @@ extern const char *media_value, *orientation_value, *page_value, *scale_value,
 int main_parseOptions(int argc, char **argv, int *next);
 
 /*
+ * main_removeToolkitOptions(&argc, argv):
+ * Removes the toolkit's standard options (-display, -name, -xrm, -geometry,
+ * -iconic, ... with their arguments, abbreviations as the toolkit takes
+ * them) from the argument vector, as opening the display does when it
+ * succeeds.  For the case that it failed: the program's own parser then
+ * sees only its own options, so the failure is reported as what it is and
+ * --help and --version still work.
+ */
+void main_removeToolkitOptions(int *argc, char **argv);
+
+/*
  * main_normaliseLocale():
  * Moves LC_ALL into every locale category but LC_NUMERIC, which is always
  * "POSIX", so numbers are read and written with a decimal point while

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "settings/class_resources.h"
 #include "base/config.h"
+#include "base/error.h"
 #include "base/file.h"
 #include "settings/cmdline.h"
 #include "settings/zq-i18n.h"
@@ -22,6 +24,7 @@ char *resource_system_file = nullptr;
 char *resource_user_file = nullptr;
 const char *resource_user_file_symb = nullptr;
 int haveXUSERFILESEARCHPATH = 0;
+int resource_user_file_errno = 0;
 char *resource_style_file = nullptr;
 char *resource_ad_file = nullptr;
 
@@ -120,10 +123,11 @@ int resource_checkGeometryResource(XrmDatabase *db, const char *app_class, const
   int x = 0, y = 0;
   unsigned int width = 0, height = 0;
   int flags = XParseGeometry(geometry, &x, &y, &width, &height);
-  /* Below this the control panel cannot be laid out. */
+  /* Below this the control panel cannot be laid out; a zero size would
+     not even make a shell. */
   const unsigned int kMinimum = 300;
-  if ((flags & WidthValue) && width > 0 && width <= kMinimum) width = kMinimum;
-  if ((flags & HeightValue) && height > 0 && height <= kMinimum) height = kMinimum;
+  if ((flags & WidthValue) && width <= kMinimum) width = kMinimum;
+  if ((flags & HeightValue) && height <= kMinimum) height = kMinimum;
 
   char buf[RES_BUF];
   size_t len = 0;
@@ -162,6 +166,11 @@ int resource_versionIsCompatible(const char *version, const char *compatibility)
 }
 
 int resource_checkResources(const char *name, const char *version, const char *compatibility) {
+  if (resource_user_file_errno) {
+    open_fail_error(resource_user_file_errno, "Cannot read the resource file", resource_user_file,
+                    1);
+    return 0;
+  }
   if (resource_versionIsCompatible(version, compatibility)) return 1;
 
   fprintf(stderr, "%s Error: incompatible resources.\n", name ? name : "zq");
@@ -269,6 +278,13 @@ static void mergeLabelSet(XrmDatabase *db, const char *app_class, const char *ap
   const char *locale = labelLocale();
   const char *intl = resource_getResource(*db, app_class, app_name, "international", nullptr);
   bool international = intl && strcasecmp(intl, "False") != 0;
+  /* The widgets' own switch: without it they draw the UTF-8 labels with
+     their core fonts, byte by byte.  Label sets, styles and ad files
+     merged later can still turn it off for single widgets. */
+  if (international) {
+    std::string spec = std::string(app_class) + "*international";
+    XrmPutStringResource(db, spec.c_str(), "True");
+  }
   std::string names[3];
   resource_localeCandidates(locale, international, names);
   if (debug_p) {
@@ -501,7 +517,12 @@ XrmDatabase resource_buildDatabase(Display *dpy, const char *app_class, const ch
       }
     }
     XtFree(resource_user_file);
+    resource_user_file_errno = 0;
     if (found) {
+      /* A file that is there but cannot be read would merge nothing and
+         then pass for one of an old version. */
+      if (FILE *probe = fopen(found, "r")) fclose(probe);
+      else resource_user_file_errno = errno ? errno : EACCES;
       /* A user file without a version of its own belongs to no version
          that this one can read. */
       std::string line = std::string(app_class) + ".version: zq 0.0.0";

@@ -20,6 +20,7 @@ extern char *resource_system_file;      /* the system file, when it was read */
 extern char *resource_user_file;        /* the user file, or the expanded "~/.zq" */
 extern const char *resource_user_file_symb; /* the user file as shown to the user */
 extern int haveXUSERFILESEARCHPATH;     /* 1 when XUSERFILESEARCHPATH was tried */
+extern int resource_user_file_errno;    /* why the user file found cannot be read, or 0 */
 extern char *resource_style_file;       /* the style file merged, or null */
 extern char *resource_ad_file;          /* the additional file merged, or null */
 
@@ -86,6 +87,9 @@ int resource_checkGeometryResource(XrmDatabase *db, const char *app_class, const
  * compatible one.  Returns 1 when `version` is at least `compatibility`;
  * otherwise prints why the resources cannot be used and what to do on
  * standard error and returns 0.  A null or malformed version is too old.
+ * A user file that exists but cannot be read is reported as such (the
+ * file and the system's reason, in the form of open_fail_error) and
+ * gives 0 as well: its settings must not be lost to the next save.
  */
 int resource_checkResources(const char *name, const char *version, const char *compatibility);
 

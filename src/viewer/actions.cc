@@ -138,6 +138,11 @@ bool insideZoomWindow(Widget w) {
 }  // namespace
 
 void action_page(Widget w, XEvent *event, String *params, Cardinal *num_params) {
+  // A page button turns the page, as it calls its callbacks, only when
+  // released over it: one the pointer left while pressed is no longer set.
+  if (event && event->type == ButtonRelease && XtIsSubclass(w, buttonWidgetClass) &&
+      !ButtonWasSet(w))
+    return;
   if (page_timer) {
     XtRemoveTimeOut(page_timer);
     page_timer = 0;
@@ -289,7 +294,12 @@ void action_toc(Widget, XEvent *event, String *params, Cardinal *num_params) {
     int ph = XtHeight(newtocClip) > 0 ? XtHeight(newtocClip) : 1;
     int d = ry - toc_yo;
     if (!app_res.reverse_scrolling) d = -d;
-    const int new_yp = toc_yp - static_cast<int>(page_dragGain(XtHeight(newtocControl), ph) * d);
+    // The gain counts the whole list, not only the part in its window.
+    int line_top = 0, line_bottom = 0;
+    VlistPositionOfEntry(newtoc, VlistGetFirstVisible(newtoc), &line_top, &line_bottom);
+    const int content = XtHeight(newtocControl) - XtHeight(newtoc) + VlistListHeight(newtoc);
+    const int new_yp =
+        toc_yp - static_cast<int>(page_listDragGain(content, ph, line_bottom - line_top) * d);
     toc_yo = ry;
     int pw = XtWidth(newtocClip) > 0 ? XtWidth(newtocClip) : 1;
     int dx = rx - toc_xo;

@@ -47,6 +47,8 @@ void cb_page(Widget, XtPointer client_data, XtPointer) {
     if (h < 0) return;
     VlistChangeHighlighted(newtoc, h, 2);
     target = h;
+  } else if (s.kind == PS_LAST) {
+    target = doc ? doc->numpages - 1 : 0;
   } else {
     target = s.n;
   }
@@ -126,7 +128,7 @@ void cb_newtocScrollbar(Widget, XtPointer client_data, XtPointer call_data) {
 }
 
 void cb_newtocVisibleAdjust(Widget, XtPointer, XtPointer) {
-  if (!newtocScroll) return;
+  if (!newtocScroll || !newtoc || !newtocClip) return;
   if (VlistEntries(newtoc) >= 1)
     zq::XawScrollbarSetThumb(newtocScroll, VlistScrollPosition(newtoc),
                              VlistVisibleLength(newtoc, XtHeight(newtocClip)));

@@ -395,6 +395,8 @@ void main_createMainWindow(void) {
   newtocControl = XtCreateManagedWidget("newtocControl", aaaWidgetClass, newtocClip, nullptr, 0);
   newtoc = XtCreateManagedWidget("newtoc", vlistWidgetClass, newtocControl, nullptr, 0);
   XtAddCallback(newtoc, XtNreportCallback, cb_newtocVisibleAdjust, nullptr);
+  // The view's size decides the thumb too; it is known only once laid out.
+  XtAddCallback(newtocClip, XtNreportCallback, cb_newtocVisibleAdjust, nullptr);
 
   /* 12. Its scrollbar. */
   newtocScroll = XtCreateWidget("newtocScroll", zq::scrollbarWidgetClass, main_control, nullptr, 0);

@@ -4,6 +4,8 @@
  */
 #include "viewer/misc.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +21,14 @@
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"
 #include "viewer/callbacks.h"
+#include "viewer/info.h"
 #include "viewer/dialog.h"
 #include "viewer/main_window.h"
 #include "viewer/misc_file.h"
 #include "viewer/misc_setup.h"
 #include "viewer/scale_orient.h"
 #include "viewer/page_params.h"
+#include "widgets/Aaa.h"
 #include "widgets/Button.h"
 #include "widgets/Clip.h"
 #include "widgets/Scrollbar.h"
@@ -92,6 +96,48 @@ HeaderPrint headerPrint(Document d, FILE *fp) {
 
 void scanMessage(const char *text, void *) { NotePopupShowMessage(text); }
 
+// Keeps the control row readable: the panel is not made narrower than the
+// width at which each menu button, the title and the date get the width
+// they ask for (within the panel's maximum).  A window that resizes itself
+// grows to it at once (at the height it has, so once it has been laid out);
+// the window manager is told it as the smallest size.
+void keepControlRowReadable() {
+  if (!main_control) return;
+  const Widget row[] = {fileButton,      stateButton,
+                        pageButton,      orientationButton,
+                        scaleButton,     pagemediaButton,
+                        processButton,   show_title ? titlebutton : nullptr,
+                        show_date ? datebutton : nullptr};
+  int need = std::max(app_res.minimum_width, 1);
+  for (Widget w : row)
+    if (w) need = std::max(need, static_cast<int>(AaaWidgetGetFittingWidth(main_control, w)));
+  Dimension maxw = 0;
+  XtVaGetValues(main_control, XtNmaximumWidth, &maxw, nullptr);
+  if (maxw && need > maxw) need = maxw;
+  const Dimension minw = static_cast<Dimension>(std::min(need, 32767));
+  XtVaSetValues(main_control, XtNminimumWidth, minw, nullptr);
+  static Dimension told = 0;
+  if (minw != told) {
+    XtVaSetValues(toplevel, XtNminWidth, minw, nullptr);
+    told = minw;
+  }
+  if (app_res.auto_resize && XtWidth(main_control) < minw)
+    XtVaSetValues(main_control, XtNwidth, minw, nullptr);
+}
+
+/* The document last scanned is a PDF file that waits for its password:
+ * there is nothing to draw until the user gives one. */
+bool awaiting_password = false;
+
+/* The scan's request for a password.  The locked file is not handed to
+ * the interpreter (it would only complain, in as many error texts as it
+ * likes), so no complaint is left to pass over quietly. */
+void scanNeedsPassword(void *client) {
+  awaiting_password = true;
+  dialog_passwordNeeded(client);
+  zq_infoSkipErrors = 0;
+}
+
 // Sensitivity of a menu entry that may not exist (yet).
 void setEntrySensitive(Widget w, Boolean b) {
   if (w) XtSetSensitive(w, b);
@@ -121,6 +167,18 @@ void misc_setBitmap(Widget w, Boolean s, Pixmap b) {
  * show_page
  */
 
+namespace {
+
+// A page asked for could not be shown: the view keeps its page, and the
+// page list goes back to it; a request still waiting for the interpreter
+// is given up too, so that relative moves count from the page shown.
+void keepShownPage() {
+  zq_pending_page_request = -1;
+  if (toc_text) misc_setPageMarker(current_page, 0, nullptr, True);
+}
+
+}  // namespace
+
 void show_page(int number, XtPointer data1) {
   Boolean need_layout = False, need_setup = False, need_render = False;
   const int initial = number;
@@ -130,7 +188,10 @@ void show_page(int number, XtPointer data1) {
   if (zq_filename && request != SHOW_NEW_FILE && request != SHOW_RELOAD &&
       request != SHOW_RELAYOUT && request != SHOW_SETUP) {
     int r = check_file(1);
-    if (r == -1) return;
+    if (r == -1) {
+      if (initial >= -1) keepShownPage();
+      return;
+    }
     if (r == 1) {
       request = SHOW_NEW_FILE;
       if (number < -1) number = current_page;
@@ -204,6 +265,7 @@ void show_page(int number, XtPointer data1) {
         if (char *error = misc_changeFile(name)) {
           NotePopupShowMessage(error);
           XtFree(error);
+          if (initial >= -1) keepShownPage();
           return;
         }
         if (request == SHOW_RELOAD) number = current_page;
@@ -226,9 +288,12 @@ void show_page(int number, XtPointer data1) {
   if (!zq_psfile && need_render) need_setup = need_layout = True;
 
   /* 6. */
-  if (need_layout) layout_quarnet();
+  if (need_layout)
+    layout_quarnet();
+  else if (need_setup)
+    keepControlRowReadable();  // a new title or date
   if (need_setup) QuarnetSetup(page);
-  if (!zq_filename) need_render = False;
+  if (!zq_filename || awaiting_password) need_render = False;
   if (toc_text) current_page = doc_putPageInRange(doc, number);
 
   /* 7. */
@@ -260,7 +325,8 @@ Boolean setup_quarnet(void) {
 
   /* 2.-3. Scan. */
   char *scan_pdf = doc_pdfScanCommand(zq_gs_cmd_scan_pdf, zq_gs_safer);
-  DocScanEnv env = {zq_pdf_password, scanMessage, dialog_passwordNeeded, nullptr};
+  awaiting_password = false;
+  DocScanEnv env = {zq_pdf_password, scanMessage, scanNeedsPassword, nullptr};
   doc_scanFile(&zq_psfile, &doc, zq_filename, zq_filename_raw, &zq_filename_dsc, scan_pdf,
                &zq_filename_unc, zq_uncompress_command, zq_scanstyle, zq_gs_safeDir, &env);
   free(scan_pdf);
@@ -437,12 +503,12 @@ void layout_quarnet(void) {
   XtVaGetValues(page, XtNpreferredWidth, &pw, XtNpreferredHeight, &ph, XtNwidth, &w, XtNheight,
                 &h, nullptr);
   if (pw != w || ph != h) XtVaSetValues(page, XtNwidth, pw, XtNheight, ph, nullptr);
+  keepControlRowReadable();
 
   cb_positionPage(page, nullptr, nullptr);
 
   if (first_time) {
-    XtVaSetValues(toplevel, XtNminWidth, app_res.minimum_width, XtNminHeight,
-                  app_res.minimum_height, nullptr);
+    XtVaSetValues(toplevel, XtNminHeight, app_res.minimum_height, nullptr);
     if (!app_res.auto_resize) XtVaSetValues(toplevel, XtNallowShellResize, False, nullptr);
     first_time = False;
   }
@@ -458,6 +524,8 @@ void render_page(Widget w) {
   if (!zq_filename) return;
 
   if (toc_text) {
+    // The page drawn before must not stay when this one draws nothing.
+    QuarnetClearPage(w);
     Boolean running = False, idle = False, empty = False;
     QuarnetState(w, &running, &idle, &empty);
     Boolean resumed = False;
@@ -476,12 +544,15 @@ void render_page(Widget w) {
     if (i >= 0 && i < doc->numpages)
       QuarnetSendPS(w, zq_psfile, doc->pages[i].begin, doc->pages[i].len, False);
   } else {
-    if (!QuarnetIsInterpreterRunning(w))
+    if (!QuarnetIsInterpreterRunning(w)) {
+      QuarnetClearPage(w);
       QuarnetEnableInterpreter(w);
-    else if (QuarnetIsInterpreterReady(w))
+    } else if (QuarnetIsInterpreterReady(w)) {
+      QuarnetClearPage(w);
       QuarnetNextPage(w);
-    else
+    } else {
       XBell(XtDisplay(w), 0);
+    }
   }
 
   if (w != page) return;
@@ -512,8 +583,14 @@ void misc_setPageMarker(int entry, int kind, XEvent *event, Boolean check_toc) {
     if (entry < 0) return;
   }
 
+  // The entry under the bottom edge of the list's view, counted on past
+  // the end of the list: at the end, the last entry is not outside the
+  // view merely because it is the last.
   const int first = VlistGetFirstVisible(newtoc);
-  const int last = VlistEntryOfPosition(newtoc, XtHeight(newtocClip));
+  int top = 0, bottom = 0;
+  VlistPositionOfEntry(newtoc, first, &top, &bottom);
+  const int last =
+      bottom > top ? first + (XtHeight(newtocClip) - top) / (bottom - top) : INT_MAX;
   if (entry < first || (entry == first && entry != 0))
     VlistSetFirstVisible(newtoc, entry > 0 ? entry - 1 : 0);
   else if (entry > first && entry >= last)

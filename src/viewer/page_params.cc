@@ -123,6 +123,13 @@ PageSpec page_parseSpec(const char *spec) {
     return s;
   }
   const char *digits = (spec[0] >= '0' && spec[0] <= '9') ? spec : spec + 1;
+  // Bindings written before "last" existed ask for page 99999 to reach
+  // the end of any document.
+  const int kOldLastPage = 99999;
+  if (!strcmp(spec, "last") || !strcmp(digits, "last") || atoi(digits) == kOldLastPage) {
+    s.kind = PS_LAST;
+    return s;
+  }
   s.kind = PS_ABSOLUTE;
   s.n = atoi(digits) - 1;
   return s;
@@ -246,4 +253,11 @@ float page_dragGain(int content, int view) {
   if (view < 1) view = 1;
   float m = 1.3f * static_cast<float>(content) / static_cast<float>(view);
   return m < 1.0f ? 1.0f : m;
+}
+
+float page_listDragGain(int content, int view, int line) {
+  const float m = page_dragGain(content, view);
+  float most = static_cast<float>(view - line);
+  if (most < 1.0f) most = 1.0f;
+  return m > most ? most : m;
 }

@@ -71,7 +71,8 @@ enum PageSpecKind {
   PS_NONE = 0,     /* nothing to do */
   PS_RELATIVE,     /* move by `n` pages */
   PS_HIGHLIGHTED,  /* the page highlighted in the page list */
-  PS_ABSOLUTE      /* page index `n` (0-based, not clamped) */
+  PS_ABSOLUTE,     /* page index `n` (0-based, not clamped) */
+  PS_LAST          /* the last page of the document */
 };
 struct PageSpec {
   PageSpecKind kind;
@@ -81,9 +82,11 @@ struct PageSpec {
 /*
  * page_parseSpec(spec):
  * "+N" and "-N" are relative moves (a move by 0 gives PS_NONE); "=h..."
- * is the highlighted page; anything else is a 1-based page number read
- * with atoi after skipping a first character that is not a digit.  NULL
- * gives PS_NONE.
+ * is the highlighted page; "=last" (or "last") is the last page; anything
+ * else is a 1-based page number read with atoi after skipping a first
+ * character that is not a digit.  The number 99999, which the End key was
+ * once bound to as "as far as it goes", means the last page too, however
+ * long the document.  NULL gives PS_NONE.
  */
 PageSpec page_parseSpec(const char *spec);
 
@@ -184,5 +187,13 @@ int page_tocScrollDelta(int dy, int line_height);
  * ratio of content to view (view at least 1), at least 1.0.
  */
 float page_dragGain(int content, int view);
+
+/*
+ * page_listDragGain(content, view, line):
+ * page_dragGain for the vertical drag of a list, limited so that one
+ * pixel of pointer movement scrolls at most a view less one line: in a
+ * list of any length every entry can be dragged into view.
+ */
+float page_listDragGain(int content, int view, int line);
 
 #endif

@@ -187,7 +187,7 @@ SaveData save_allocSaveData(void) {
 
 void save_freeSaveData(SaveData sd) {
   if (!sd) return;
-  if (sd->argfile) unlink(sd->argfile);
+  save_dropArgFile(sd->argfile);
   XtFree(sd->save_fn);
   XtFree(sd->src_fn);
   XtFree(sd->conv_fn);

@@ -18,6 +18,7 @@
 #include "base/file.h"
 #include "base/text.h"
 #include "settings/main_resources.h"
+#include "document/doc_input.h"
 #include "document/doc_misc.h"
 #include "document/ps.h"
 #include "document/pscopy.h"
@@ -169,7 +170,8 @@ char *save_convCommandLine(const char *setting, const char *pdf_name, const char
     const TemplateField fields[] = {{"%s", qps.c_str(), 1}, {"%s", qpdf.c_str(), 1}};
     cmd = text_expandTemplate(t.c_str(), fields, 2);
   }
-  if (safer && cmd.find("-P") == std::string::npos)
+  /* The setting chooses its own safety options, whatever the names hold. */
+  if (safer && !doc_hasPathOption(t.c_str()))
     cmd = insertAfterFirstBlank(cmd, "-P- -dSAFER ");
   if (argfile) cmd = insertAfterFirstBlank(cmd, "@" + quoted_filename(argfile) + " ");
   return newString(cmd);
@@ -311,25 +313,7 @@ char *save_writeArgFile(const char *password) {
     arg = q + "\"";
   }
   arg += "\n";
-  int fd = -1;
-  char *name = file_getTmpFilename(nullptr, "pdf.arg", &fd);
-  if (!name) return nullptr;
-  size_t done = 0;
-  while (done < arg.size()) {
-    ssize_t n = write(fd, arg.data() + done, arg.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      close(fd);
-      unlink(name);
-      free(name);
-      return nullptr;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (close(fd) != 0) {
-    unlink(name);
-    free(name);
-    return nullptr;
-  }
-  return name;
+  return doc_argumentPipe(arg.c_str());
 }
+
+void save_dropArgFile(const char *argfile) { doc_closeArgumentPipe(argfile); }

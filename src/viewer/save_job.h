@@ -49,7 +49,8 @@ char *save_printCommandLine(const char *print_command, const char *filename);
  * stand; otherwise its first "%s" receives the output name and its
  * second the PDF name (further "%" stay text).  Any "%" of the output
  * name is doubled first: the interpreter reads its output name as a
- * pattern.  When `safer` is set and the result has no "-P",
+ * pattern.  When `safer` is set and the setting has no word beginning
+ * with "-P" (doc_hasPathOption; the names do not count),
  * "-P- -dSAFER " is put after its first blank.  A given `argfile` (an
  * interpreter argument file holding the PDF password) is put after the
  * first blank as " @FILE"-style argument, before everything else, so
@@ -104,13 +105,16 @@ char *save_copyFile(const char *save_filename, const char *src_filename, const c
 
 /*
  * save_writeArgFile(password):
- * A new interpreter argument file (mode 0600, in the scratch directory)
- * holding the one argument that gives `password` for a PDF file, so that
- * the password never shows on a command line.  Returns its name as a
- * new string (malloc), or NULL when `password` is NULL or the file
- * cannot be written.  The caller removes the file.
+ * An interpreter argument "file" holding the one argument that gives
+ * `password` for a PDF file, so that the password never shows on a
+ * command line: a pipe of this process (doc_argumentPipe), so nothing
+ * with the password outlives the process, even when it is killed.
+ * Returns its name as a new string (malloc), or NULL when `password` is
+ * NULL or the pipe cannot be made.  The caller hands the name to
+ * save_dropArgFile once the job is over, then frees it.
  */
 char *save_writeArgFile(const char *password);
+void save_dropArgFile(const char *argfile);
 
 /* Text of the refusal to write over a file being read: one "%s". */
 extern const char save_refuseFormat[];

@@ -4,6 +4,8 @@
  */
 #include "viewer/scale_orient.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@ ZQ_XAW_END
 #include "viewer/misc_setup.h"
 #include "viewer/page_params.h"
 #include "viewer/view_calc.h"
+#include "widgets/Aaa.h"
 
 namespace {
 
@@ -35,6 +38,19 @@ Media *menu_medias;                 // the paper list the menu was built from
 int menu_num_medias;
 
 #define CD(v) reinterpret_cast<XtPointer>(static_cast<intptr_t>(v))
+
+// The room the page has in the view: the clip less what the view's layout
+// puts around the page (its margins and the page's border), so that a
+// page fitted to it shows whole without anything to scroll.
+void viewRoom(float *W, float *H) {
+  if (!viewClip || !viewControl || !page) return;
+  Dimension nw = 0, nh = 0;
+  AaaWidgetGetNaturalSize(viewControl, &nw, &nh);
+  const int around_w = std::max(0, static_cast<int>(nw) - static_cast<int>(XtWidth(page)));
+  const int around_h = std::max(0, static_cast<int>(nh) - static_cast<int>(XtHeight(page)));
+  *W = static_cast<float>(std::max(0, static_cast<int>(XtWidth(viewClip)) - around_w));
+  *H = static_cast<float>(std::max(0, static_cast<int>(XtHeight(viewClip)) - around_h));
+}
 
 int numScales() {
   int n = 0;
@@ -142,16 +158,18 @@ Boolean set_new_scale(void) {
       dx = dy;
       dy = t;
     }
-    const float W = viewClip ? static_cast<float>(XtWidth(viewClip)) : 0.0f;
-    const float H = viewClip ? static_cast<float>(XtHeight(viewClip)) : 0.0f;
+    float W = 0.0f, H = 0.0f;
+    viewRoom(&W, &H);
     float m = 0.0f;
     // A view or page without size gives no magnification: the widget
     // keeps the resolution it has rather than an infinite one.
     if (view_magnification(s->scale, zq_ascale, W, H, dx, dy, default_xdpi, default_ydpi, &m)) {
       const float xdpi = default_xdpi / m;
       const float ydpi = default_ydpi / m;
-      const long lx = static_cast<long>(xdpi * 1000.0f);
-      const long ly = static_cast<long>(ydpi * 1000.0f);
+      // Truncating could make a fitted page one pixel too large.
+      const bool fit = view_isFitScale(s->scale);
+      const long lx = static_cast<long>(fit ? std::ceil(xdpi * 1000.0f) : xdpi * 1000.0f);
+      const long ly = static_cast<long>(fit ? std::ceil(ydpi * 1000.0f) : ydpi * 1000.0f);
       if (lx > 0 && ly > 0) {
         QuarnetDisableInterpreter(page);
         XtVaSetValues(page, XtNlxdpi, lx, XtNlydpi, ly, nullptr);

@@ -31,6 +31,10 @@ int view_magnification(float v, float ascale, float W, float H, float dx, float 
   return 1;
 }
 
+int view_isFitScale(float v) {
+  return v == 0.0f || std::fabs(v + 1.0) <= 0.001 || std::fabs(v + 3.0) <= 0.001;
+}
+
 ViewOrientation view_chooseOrientation(int chosen, int old, int automatic, int doc_orientation,
                                        int fallback) {
   ViewOrientation r = {0, 0, automatic};

@@ -33,6 +33,13 @@ int view_magnification(float v, float ascale, float W, float H, float dx, float 
 inline int view_isWindowScale(float v) { return v <= 0.0f; }
 
 /*
+ * view_isFitScale(v): whether a scale value fits the page to the view
+ * (to window, width or height); its resolution values are rounded up so
+ * that the page never comes out a pixel larger than the room it fits.
+ */
+int view_isFitScale(float v);
+
+/*
  * The orientation the page widget is given: `chosen` is zq_orientation,
  * `old` what is shown, `automatic` whether the document decides and
  * `doc_orientation` what it says for the page (0 when nothing).

@@ -394,6 +394,14 @@ void AaaWidgetGetNaturalSize(Widget w, Dimension *width, Dimension *height) {
   AaaGetNaturalSize(w, width, height);
 }
 
+Dimension AaaWidgetGetFittingWidth(Widget w, Widget child) {
+  LayoutPtr root = ((AaaWidget)w)->aaa.layout;
+  if (!root || !child) return 0;
+  WidgetHost host(w);
+  ComputeNaturalSizes(&host, root, LayoutHorizontal);
+  return NaturalDimension(AaaFittingWidth(root, child, w->core.height));
+}
+
 void AaaWidgetAllowResize(Widget w, Boolean resizeWidth, Boolean resizeHeight) {
   ((AaaWidget)w)->aaa.resize_width = resizeWidth;
   ((AaaWidget)w)->aaa.resize_height = resizeHeight;

@@ -82,6 +82,13 @@ extern WidgetClass aaaWidgetClass;
 void AaaWidgetGetNaturalSize(Widget w, Dimension *width, Dimension *height);
 
 /*
+ * AaaWidgetGetFittingWidth: the smallest width of the widget, at its
+ * current height, at which the layout gives `child` at least its natural
+ * width; 0 when `child` is not in the layout or never gets it.
+ */
+Dimension AaaWidgetGetFittingWidth(Widget w, Widget child);
+
+/*
  * AaaWidgetAllowResize: whether the widget may ask its parent for another
  * width and height.  Takes effect at the next layout pass.
  */

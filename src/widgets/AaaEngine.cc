@@ -356,6 +356,40 @@ static void Place(AaaHost *host, BoxPtr node, long long x, long long y) {
 void SetSizes(AaaHost *host, BoxPtr node, int x, int y) { Place(host, node, x, y); }
 
 /* ---------------------------------------------------------------- */
+/* Fitting                                                          */
+
+static BoxPtr FindWidget(BoxPtr node, Widget child) {
+  if (node->type == WidgetBox) return node->u.widget.widget == child ? node : nullptr;
+  if (node->type != BoxBox) return nullptr;
+  for (BoxPtr item = node->u.box.firstChild; item; item = item->nextSibling)
+    if (BoxPtr found = FindWidget(item, child)) return found;
+  return nullptr;
+}
+
+int AaaFittingWidth(BoxPtr root, Widget child, int height) {
+  BoxPtr node = root && child ? FindWidget(root, child) : nullptr;
+  if (!node) return 0;
+  auto fits = [&](int width) {
+    root->size[0] = width;
+    root->size[1] = height;
+    ComputeSizes(root);
+    return node->size[0] >= node->natural[0];
+  };
+  /* An item gets no less room in a wider root, so the widths that fit
+   * are all those from the smallest one up. */
+  int lo = 0, hi = 32767;
+  if (!fits(hi)) return 0;
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    if (fits(mid))
+      hi = mid;
+    else
+      lo = mid;
+  }
+  return hi;
+}
+
+/* ---------------------------------------------------------------- */
 /* Negotiation                                                      */
 
 void AaaWidenLimits(AaaSizePolicy *p, int width, int height) {

@@ -67,6 +67,15 @@ void ComputeSizes(BoxPtr box);
  */
 void SetSizes(AaaHost *host, BoxPtr node, int x, int y);
 
+/*
+ * AaaFittingWidth: the smallest width of the root, at the given height,
+ * at which `child` is laid out at least as wide as its natural width; 0
+ * when the child is not in the layout or no width up to 32767 fits it.
+ * Needs ComputeNaturalSizes first; leaves the sizes of the tree changed
+ * (the next pass computes them again).
+ */
+int AaaFittingWidth(BoxPtr root, Widget child, int height);
+
 /* Conversions used throughout: double to int truncating toward zero and
  * saturating (NaN gives 0); 64-bit to int saturating. */
 int AaaToInt(double v);

@@ -137,6 +137,7 @@ static void ButtonInitialize(Widget, Widget cnew, ArgList, Cardinal *) noexcept
   bw->button.highlighted_background_GC =
       FillGC(cnew, bw->button.highlighted_background, bw->label.foreground);
   bw->button.highlighted = 0;
+  bw->button.was_set = False;
 }
 
 static void ButtonRedisplay(Widget w, XEvent *, Region) noexcept
@@ -218,6 +219,7 @@ void ButtonSet(Widget w, XEvent *, String *, Cardinal *) noexcept
 void ButtonUnset(Widget w, XEvent *, String *, Cardinal *) noexcept
 {
   ButtonWidget bw = (ButtonWidget)w;
+  bw->button.was_set = bw->command.set;
   bw->command.set = False;
   PaintButton(bw);
 }
@@ -228,4 +230,9 @@ void ButtonReset(Widget w, XEvent *event, String *params,
   ButtonWidget bw = (ButtonWidget)w;
   bw->button.highlighted = 0;
   ButtonUnset(w, event, params, num_params);
+}
+
+Boolean ButtonWasSet(Widget w)
+{
+  return XtIsSubclass(w, buttonWidgetClass) && ((ButtonWidget)w)->button.was_set;
 }

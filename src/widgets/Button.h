@@ -72,4 +72,13 @@ void ButtonUnset(Widget w, XEvent *event, String *params,
 void ButtonReset(Widget w, XEvent *event, String *params,
                  Cardinal *num_params) noexcept;
 
+/*
+ * ButtonWasSet: whether the button was set when it was last unset.  Right
+ * after a release that runs unset(), True when the press was released over
+ * the button; False when the pointer had left it while pressed (leaving
+ * resets it) or it was never pressed.  Actions bound next to notify() use
+ * it to fire, like the callbacks, only for a release over the button.
+ */
+Boolean ButtonWasSet(Widget w);
+
 #endif

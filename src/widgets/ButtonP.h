@@ -38,6 +38,7 @@ typedef struct {
   GC set_background_GC;
   GC highlighted_background_GC;
   int highlighted;  // pointer inside, or preferred by the application
+  Boolean was_set;  // the latest unset found the button set
 } ButtonPart;
 
 typedef struct _ButtonRec {

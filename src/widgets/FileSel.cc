@@ -54,6 +54,7 @@ static void TopDirSelectionProc(Widget list, XtPointer closure, XtPointer call_d
 static void SubDirSelectionProc(Widget list, XtPointer closure, XtPointer call_data);
 static void CurDirSelectionProc(Widget list, XtPointer closure, XtPointer call_data);
 static void cb_scroll(Widget w, XtPointer closure, XtPointer call_data) noexcept;
+static void cb_listScrolled(Widget list, XtPointer scroll, XtPointer) noexcept;
 static void cb_rescan(Widget w, XtPointer closure, XtPointer call_data) noexcept;
 static void cb_filters(Widget w, XtPointer closure, XtPointer call_data) noexcept;
 static void cb_dirs(Widget w, XtPointer closure, XtPointer call_data) noexcept;
@@ -414,6 +415,7 @@ static void MakeList(FileSelectionWidget fs, const char *prefix, XtTranslations 
   XtSetArg(args[n], XtNjustify, XtJustifyLeft); n++;
   XtSetArg(args[n], XtNtranslations, table); n++;
   *list = XtCreateManagedWidget("list", vlistWidgetClass, *aaa, args, n);
+  if (scroll) XtAddCallback(*list, XtNreportCallback, cb_listScrolled, (XtPointer)*scroll);
 }
 
 /* ---------------------------------------------------------------- */
@@ -1040,6 +1042,15 @@ static void FS_listAction(Widget w, XEvent *event, String *params, Cardinal *num
 /* ---------------------------------------------------------------- */
 /* Scrollbar coupling                                               */
 /* ---------------------------------------------------------------- */
+
+/* Whatever scrolled a list (its scrollbar, a drag, a page step), the
+ * thumb follows what the list now shows. */
+static void cb_listScrolled(Widget list, XtPointer scroll, XtPointer) noexcept
+{
+  Widget clip = XtParent(XtParent(list));
+  XawScrollbarSetThumb((Widget)scroll, VlistScrollPosition(list),
+                       VlistVisibleLength(list, clip->core.height));
+}
 
 static void cb_scroll(Widget w, XtPointer closure, XtPointer call_data) noexcept
 {

@@ -10,6 +10,7 @@
 #include "widgets/VlistP.h"
 #include "widgets/Frame.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,8 @@ static void VlistResize(Widget w) noexcept;
 static void VlistRedisplay(Widget w, XEvent *event, Region region) noexcept;
 static Boolean VlistSetValues(Widget current, Widget request, Widget cnew,
                               ArgList args, Cardinal *num_args) noexcept;
+static XtGeometryResult VlistQueryGeometry(Widget w, XtWidgetGeometry *intended,
+                                           XtWidgetGeometry *preferred) noexcept;
 
 /* Private helpers */
 static void AdjustTextPosition(VlistWidget vw);
@@ -33,8 +36,10 @@ static void PaintMarkMarkOfEntry(VlistWidget vw, int entry, bool erase,
                                  Region region);
 static void PaintEntryString(VlistWidget vw, int entry);
 
-/* Window heights beyond this wrap X's 16-bit coordinates when drawn. */
-#define MAX_DRAW_HEIGHT 16383
+/* The tallest window the list asks for.  A longer list is shown from its
+   first visible entry on in a window of this height, so that no position
+   ever leaves X's 16-bit coordinates, however many entries it has. */
+#define MAX_WINDOW_HEIGHT 16383
 
 static bool vlist_debug = false;
 
@@ -105,7 +110,7 @@ VlistClassRec vlistClassRec = {
     XtVersion,                        /* version */
     NULL,                             /* callback_private */
     "",                               /* tm_table */
-    XtInheritQueryGeometry,           /* query_geometry */
+    VlistQueryGeometry,               /* query_geometry */
     XtInheritDisplayAccelerator,      /* display_accelerator */
     NULL                              /* extension */
   },
@@ -213,7 +218,38 @@ static void ParseGeometry(const char *s, int *a, int *b, int *c, int *d)
   if (s) sscanf(s, "%d %d %d %d", a, b, c, d);
 }
 
-static void VlistInitialize(Widget, Widget cnew, ArgList, Cardinal *) noexcept
+/* Lines of a label text, counted as the Label counts them: a final
+   newline starts no line of its own. */
+static int CountLines(const char *s)
+{
+  int n = 1;
+  if (s)
+    for (const char *nl = strchr(s, '\n'); nl; nl = strchr(nl + 1, '\n'))
+      if (nl[1]) n++;
+  return n;
+}
+
+/* Space above the first line and below the last. */
+static int TopMargin(VlistWidget vw)
+{
+  return vw->label.internal_height + vw->threeD.shadow_width;
+}
+
+/* The height of the whole list, in any length. */
+static long ListHeight(VlistWidget vw)
+{
+  return (long)vw->vlist.lines * vw->vlist.ydelta + 2L * TopMargin(vw);
+}
+
+/* The height the list asks for: all of it, up to MAX_WINDOW_HEIGHT. */
+static Dimension NaturalHeight(VlistWidget vw)
+{
+  long h = ListHeight(vw);
+  if (h > MAX_WINDOW_HEIGHT) h = MAX_WINDOW_HEIGHT;
+  return (Dimension)(h > 0 ? h : 1);
+}
+
+static void VlistInitialize(Widget request, Widget cnew, ArgList, Cardinal *) noexcept
 {
   VlistWidget vw = (VlistWidget)cnew;
   vw->vlist.vlist = XtNewString(vw->vlist.vlist ? vw->vlist.vlist : "");
@@ -240,6 +276,9 @@ static void VlistInitialize(Widget, Widget cnew, ArgList, Cardinal *) noexcept
   } else {
     vw->vlist.yofs = vw->vlist.ydelta = 0;
   }
+  vw->vlist.lines = CountLines(vw->label.label);
+  if (request->core.height == 0) vw->core.height = NaturalHeight(vw);
+  AdjustTextPosition(vw);
 }
 
 static void VlistDestroy(Widget w) noexcept
@@ -258,11 +297,25 @@ static void VlistResize(Widget w) noexcept
   AdjustTextPosition((VlistWidget)w);
 }
 
-static Boolean VlistSetValues(Widget current, Widget, Widget cnew, ArgList,
+static Boolean VlistSetValues(Widget current, Widget request, Widget cnew, ArgList,
                               Cardinal *) noexcept
 {
   VlistWidget cur = (VlistWidget)current, nw = (VlistWidget)cnew;
   Boolean redisplay = False;
+  // The Label sizes itself for all of its text; the list asks for its own
+  // height instead.
+  // (The Label's new copy of the text may sit where the old one was, so
+  // the text is compared as the caller gave it.)
+  VlistWidget req = (VlistWidget)request;
+  const bool text_changed = req->label.label != cur->label.label ||
+                            nw->label.font != cur->label.font ||
+                            nw->label.internal_height != cur->label.internal_height ||
+                            nw->threeD.shadow_width != cur->threeD.shadow_width;
+  nw->vlist.lines = CountLines(nw->label.label);
+  if (nw->label.resize && cur->core.height == request->core.height &&
+      (text_changed || nw->core.height != cur->core.height))
+    nw->core.height = NaturalHeight(nw);
+  AdjustTextPosition(nw);
   if (nw->vlist.vlist == NULL || nw->vlist.vlist != cur->vlist.vlist) {
     XtFree(cur->vlist.vlist);
     nw->vlist.vlist = XtNewString(nw->vlist.vlist ? nw->vlist.vlist : "");
@@ -271,6 +324,49 @@ static Boolean VlistSetValues(Widget current, Widget, Widget cnew, ArgList,
     redisplay = True;
   }
   return redisplay;
+}
+
+static XtGeometryResult VlistQueryGeometry(Widget w, XtWidgetGeometry *intended,
+                                           XtWidgetGeometry *preferred) noexcept
+{
+  VlistWidget vw = (VlistWidget)w;
+  (*labelClassRec.core_class.query_geometry)(w, intended, preferred);
+  preferred->request_mode |= CWWidth | CWHeight;
+  preferred->height = NaturalHeight(vw);
+  if ((intended->request_mode & (CWWidth | CWHeight)) == (CWWidth | CWHeight) &&
+      intended->width == preferred->width && intended->height == preferred->height)
+    return XtGeometryYes;
+  if (preferred->width == w->core.width && preferred->height == w->core.height)
+    return XtGeometryNo;
+  return XtGeometryAlmost;
+}
+
+/*
+ * VisibleBox: the part of the window that its ancestors let be seen, in
+ * window coordinates (empty when none).  A long list's window reaches far
+ * below its clip; only this part is ever drawn.
+ */
+static XRectangle VisibleBox(Widget w)
+{
+  long x0 = 0, y0 = 0, x1 = w->core.width, y1 = w->core.height;
+  long ox = 0, oy = 0;  // the window's origin in the ancestor's window
+  for (Widget c = w; XtParent(c) && !XtIsShell(c); c = XtParent(c)) {
+    ox += c->core.x + c->core.border_width;
+    oy += c->core.y + c->core.border_width;
+    Widget p = XtParent(c);
+    if (x0 < -ox) x0 = -ox;
+    if (y0 < -oy) y0 = -oy;
+    if (x1 > (long)p->core.width - ox) x1 = (long)p->core.width - ox;
+    if (y1 > (long)p->core.height - oy) y1 = (long)p->core.height - oy;
+  }
+  XRectangle box = {0, 0, 0, 0};
+  if (x1 > x0 && y1 > y0) {
+    box.x = (short)x0;
+    box.y = (short)y0;
+    box.width = (unsigned short)(x1 - x0);
+    box.height = (unsigned short)(y1 - y0);
+  }
+  return box;
 }
 
 /* Draws one line of the label text with its baseline at y. */
@@ -315,25 +411,29 @@ static void VlistRedisplay(Widget w, XEvent *, Region region) noexcept
   if (!XtIsRealized(w)) return;
   AdjustTextPosition(vw);
 
+  XRectangle box = VisibleBox(w);
+  if (region) {
+    XRectangle exposed;
+    XClipBox(region, &exposed);
+    int y0 = exposed.y > box.y ? exposed.y : box.y;
+    int y1 = exposed.y + exposed.height < box.y + box.height ? exposed.y + exposed.height
+                                                               : box.y + box.height;
+    box.y = (short)y0;
+    box.height = (unsigned short)(y1 > y0 ? y1 - y0 : 0);
+  }
+  const int box_bottom = box.y + box.height;
+  if (box.height == 0) return;
+
   PaintMark(vw, vw->vlist.highlighted, -1, false, region);
   if (vw->vlist.allow_marks) {
     for (int e = vw->vlist.firstVisible; e < vw->vlist.entries; e++) {
-      if (LineTop(vw, e) >= (int)vw->core.height) break;
+      if (LineTop(vw, e) >= box_bottom) break;
       if (e != vw->vlist.highlighted) PaintMarkMarkOfEntry(vw, e, false, region);
     }
   }
   if (vw->vlist.selected != vw->vlist.highlighted && vw->vlist.entries >= 0)
     PaintMark(vw, vw->vlist.selected, 1, false, region);
 
-  XRectangle box;
-  if (region) {
-    XClipBox(region, &box);
-  } else {
-    box.x = box.y = 0;
-    box.width = vw->core.width;
-    box.height = vw->core.height > MAX_DRAW_HEIGHT ? MAX_DRAW_HEIGHT : vw->core.height;
-  }
-  int box_bottom = box.y + box.height;
   const char *s = LineOf(vw, vw->vlist.firstVisible);
   int baseline = vw->label.label_y + vw->vlist.yofs;
   while (s) {
@@ -350,12 +450,17 @@ static void VlistRedisplay(Widget w, XEvent *, Region region) noexcept
  * Private helpers
  ****************************************************************/
 
-/* With marks the text starts right of the mark boxes. */
+/* With marks the text starts right of the mark boxes.  A list taller
+   than its window starts at the top rather than centred as a Label's
+   text would be; one that fits is centred as before. */
 static void AdjustTextPosition(VlistWidget vw)
 {
   if (vw->vlist.allow_marks)
     vw->label.label_x =
         (Position)(vw->label.internal_width + vw->threeD.shadow_width + 4);
+  const long text = (long)vw->vlist.lines * vw->vlist.ydelta;
+  const long spare = (long)vw->core.height - text;
+  vw->label.label_y = (Position)(spare >= 2L * TopMargin(vw) ? spare / 2 : TopMargin(vw));
 }
 
 /*
@@ -516,10 +621,10 @@ void VlistSetFirstVisible(Widget w, int newf)
   if (vw->vlist.entries <= 0 || newf == vw->vlist.firstVisible) return;
   vw->vlist.firstVisible = newf;
   if (XtIsRealized(w)) {
-    unsigned int h = vw->core.height;
-    if (h >= 32768) h = MAX_DRAW_HEIGHT;
-    XFillRectangle(XtDisplay(w), XtWindow(w), vw->vlist.background_GC, 0, 0,
-                   vw->core.width, h);
+    XRectangle box = VisibleBox(w);
+    if (box.width && box.height)
+      XFillRectangle(XtDisplay(w), XtWindow(w), vw->vlist.background_GC, box.x, box.y,
+                     box.width, box.height);
     VlistRedisplay(w, NULL, NULL);
   }
   XtCallCallbackList(w, vw->vlist.report_callbacks, NULL);
@@ -545,6 +650,12 @@ float VlistVisibleLength(Widget w, unsigned int height)
 {
   VlistWidget vw = (VlistWidget)w;
   return VlistComputeVisibleLength(height, vw->vlist.ydelta, vw->vlist.entries);
+}
+
+int VlistListHeight(Widget w)
+{
+  long h = ListHeight((VlistWidget)w);
+  return h > INT_MAX ? INT_MAX : (int)h;
 }
 
 int VlistEntryOfPosition(Widget w, int y)

@@ -119,6 +119,11 @@ float VlistScrollPosition(Widget w);
    height pixels (1 without entries or with a zero line height). */
 float VlistVisibleLength(Widget w, unsigned int height);
 
+/* VlistListHeight: the height in pixels that all entries with their
+   margins take.  The window itself is never taller than 16383 pixels: a
+   longer list is shown from its first visible entry on. */
+int VlistListHeight(Widget w);
+
 /* VlistEntryOfPosition: the entry under window position y; -1 above the
    first line; below the last line the last entry. */
 int VlistEntryOfPosition(Widget w, int y);

@@ -52,6 +52,7 @@ typedef struct {
   int sulx, suly, slrx, slry;  // parsed selected geometry
   int ydelta;                  // line height
   int yofs;                    // baseline below the line's top
+  int lines;                   // lines of the label text
 } VlistPart;
 
 typedef struct _VlistRec {

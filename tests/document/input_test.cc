@@ -31,6 +31,11 @@ void onMessage(const char *text, void *client) {
 }
 void onPassword(void *client) { static_cast<Messages *>(client)->password_asked++; }
 
+// `s` as one shell word.
+std::string shellWord(const std::string &s) {
+  return quoted_filename(s.c_str());
+}
+
 void run(const std::vector<std::string> &argv) {
   CommandResult r = runCommand(argv);
   ASSERT_EQ(r.status, 0) << argv[0] << ": " << r.err;
@@ -122,6 +127,10 @@ TEST(InputCommands, Templates) {
       {"gs -q x", 1, "gs -P- -dSAFER -dDELAYSAFER -q x"},
       {"gs -q x", 0, "gs -dNOSAFER -q x"},
       {"gs -P -q x", 1, "gs -P -q x"},
+      {"gs\t-P- x", 1, "gs\t-P- x"},
+      // A name holding "-P" is no path option: the safety words still go in.
+      {"gs -q /opt/in-Pdf/pdf2dsc.ps; echo >/b/x-P", 1,
+       "gs -P- -dSAFER -dDELAYSAFER -q /opt/in-Pdf/pdf2dsc.ps; echo >/b/x-P"},
       {"gs", 1, "gs"},
   };
   for (const auto &c : cmds) {
@@ -251,6 +260,50 @@ TEST_F(Input, PdfThroughItsDescription) {
   EXPECT_TRUE(leftovers().empty());
 }
 
+// Pages the PDF turns itself come out upright, on paper of the turned
+// size: the interpreter draws them so.
+TEST_F(Input, PdfPagesTurnedByTheFileAreUpright) {
+  std::string ps = "%!PS\n";
+  for (const char *turn : {"", "300 0 translate 90 rotate", "0 400 translate -90 rotate"})
+    ps += std::string("<< /PageSize [300 400] >> setpagedevice gsave ") + turn +
+          " /Helvetica findfont 30 scalefont setfont 20 100 moveto (Turned text) show"
+          " 20 150 moveto (more text) show grestore showpage\n";
+  std::string src = dir.file("turn.src", ps), pdf = dir.path + "/turn.pdf";
+  run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
+       "-dCompressPages=false", "-sOutputFile=" + pdf, src});
+  std::string bytes = readFile(pdf);
+  ASSERT_NE(bytes.find("/Rotate 90"), std::string::npos);
+  ASSERT_NE(bytes.find("/Rotate 270"), std::string::npos);
+  Result r;
+  scan(r, pdf);
+  ASSERT_NE(r.doc, nullptr) << (msgs.shown.empty() ? "" : msgs.shown[0]);
+  ASSERT_EQ(r.doc->numpages, 3);
+  const int sizes[3][2] = {{300, 400}, {400, 300}, {400, 300}};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(r.doc->pages[i].orientation, ORIENT_PORTRAIT) << i;
+    ASSERT_NE(r.doc->pages[i].media, nullptr) << i;
+    EXPECT_EQ(r.doc->pages[i].media->width, sizes[i][0]) << i;
+    EXPECT_EQ(r.doc->pages[i].media->height, sizes[i][1]) << i;
+  }
+  EXPECT_EQ(r.doc->pages[1].media, r.doc->pages[2].media) << "one turned paper";
+  unlink(r.dsc);
+
+  // A crop box (the page's bounding box) turns with the page.
+  std::string cropped = dir.file(
+      "crop.src",
+      "%!PS\n<< /PageSize [300 400] >> setpagedevice [ /CropBox [10 20 290 380] /PAGE pdfmark\n"
+      "gsave 300 0 translate 90 rotate /Helvetica findfont 30 scalefont setfont\n"
+      "20 100 moveto (Turned text) show 20 150 moveto (more text) show grestore showpage\n");
+  run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
+       "-sOutputFile=" + dir.path + "/crop.pdf", cropped});
+  Result c;
+  scan(c, dir.path + "/crop.pdf");
+  ASSERT_NE(c.doc, nullptr);
+  const int *bb = c.doc->pages[0].boundingbox;
+  EXPECT_EQ(std::vector<int>(bb, bb + 4), (std::vector<int>{20, 10, 380, 290}));
+  unlink(c.dsc);
+}
+
 TEST_F(Input, PdfPasswords) {
   for (const std::string password : {"secret", "two words \"q\""}) {
     std::string pdf = producePdf("enc", password);
@@ -269,6 +322,20 @@ TEST_F(Input, PdfPasswords) {
     EXPECT_EQ(r.doc->numpages, 2);
     unlink(r.dsc);
     EXPECT_TRUE(leftovers().empty()) << "argument file left behind";
+
+    // While the interpreter runs, no file of the scratch or the safe
+    // directory holds the password.
+    std::string found = dir.path + "/found";
+    std::string look = "grep -rlF -e " + shellWord(password) + " " + shellWord(scratch) + " " +
+                       shellWord(safe) + " > " + shellWord(found) + "; " + kScanSetting;
+    look.insert(look.find("gs ") + 3, "-P- -dSAFER -dDELAYSAFER ");
+    Result g;
+    scan(g, pdf, look.c_str(), 1, password.c_str());
+    ASSERT_NE(g.doc, nullptr) << password;
+    unlink(g.dsc);
+    EXPECT_EQ(access(found.c_str(), F_OK), 0);
+    EXPECT_EQ(readFile(found), "") << "the password in a file";
+    unlink(found.c_str());
   }
 }
 

@@ -102,6 +102,41 @@ TEST_F(PsCopy, BinaryDataIsCopiedUnchanged) {
   EXPECT_EQ(out, text);
 }
 
+// The lines the copier writes itself end the way the document's lines do,
+// whichever ending it uses, also after a "%%Page:" line longer than a piece.
+TEST_F(PsCopy, WrittenLinesKeepTheDocumentsLineEnds) {
+  const std::string long_label = "L" + longText(1 << 20);
+  for (const char *eol : {"\r\n", "\r", "\n"}) {
+    for (const char *pages : {"%%Pages: 3 1", "%%Pages: (atend)"}) {
+      std::string e = eol;
+      std::string text = "%!PS-Adobe-3.0" + e + pages + e + "%%EndComments" + e +
+                         "%%Page: " + long_label + " 1" + e + "A" + e + "%%Page: b 2" + e + "B" +
+                         e + "%%Page: c 3" + e + "C" + e + "%%Trailer" + e + "%%Pages: 3" + e +
+                         "%%EOF" + e;
+      std::string out = copy(text, "**-");
+      SCOPED_TRACE(testing::Message() << "ending " << (e == "\n" ? "LF" : e == "\r" ? "CR" : "CR LF")
+                                      << ", " << pages);
+      EXPECT_NE(out.find(e + "%%Pages: " + (pages[9] == '(' ? "(atend)" : "2 1") + e),
+                std::string::npos);
+      EXPECT_NE(out.find(e + "%%Page: b 2" + e), std::string::npos);
+      // No line of the copy ends otherwise.
+      std::string other;
+      for (size_t i = 0; i < out.size(); i++) {
+        bool cr = out[i] == '\r', lf = out[i] == '\n';
+        if (!cr && !lf) continue;
+        std::string end = cr && i + 1 < out.size() && out[i + 1] == '\n' ? "\r\n" : out.substr(i, 1);
+        if (end != e) other = out.substr(i > 20 ? i - 20 : 0, 24);
+        i += end.size() - 1;
+      }
+      EXPECT_EQ(other, "") << "a line ending otherwise";
+      TestDir d2("pscopy2");
+      Scanned again(d2, out);
+      ASSERT_NE(again.doc, nullptr);
+      EXPECT_EQ(again.doc->numpages, 2);
+    }
+  }
+}
+
 TEST_F(PsCopy, DescendingDocument) {
   std::string text = document(3, "%%Pages: 3 -1\n");
   std::string out = copy(text, "*--");  // the first shown page is the file's last

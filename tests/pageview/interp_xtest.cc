@@ -14,7 +14,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <thread>
 
 #include "pageview/fixture_page.h"
 
@@ -22,6 +29,7 @@ namespace {
 
 struct Interp {
   pid_t pid = -1;
+  pid_t parent = -1;  // a process between us and it, -1 when none
   int in = -1;   // its standard input
   int out = -1;  // its standard output and error
   std::string output;
@@ -49,10 +57,11 @@ struct Interp {
   ~Interp() {
     if (in >= 0) close(in);
     if (out >= 0) close(out);
-    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
+    for (pid_t p : {parent, pid})
+      if (p > 0 && waitpid(p, nullptr, WNOHANG) == 0) {
+        kill(p, SIGKILL);
+        waitpid(p, nullptr, 0);
+      }
   }
 };
 
@@ -83,29 +92,49 @@ class InterpTest : public XServerTest {
     XSync(dpy, False);
   }
 
-  void start(Interp &ip, const std::string &quarnet, const std::vector<std::string> &args) {
-    int in[2], out[2];
+  // Starts the interpreter; with `via_parent` as the child of a process
+  // of its own, ip.parent, which holds the pipes' ends too.
+  void start(Interp &ip, const std::string &quarnet, const std::vector<std::string> &args,
+             bool via_parent = false) {
+    int in[2], out[2], report[2] = {-1, -1};
     ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
     ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-    ip.pid = fork();
-    if (ip.pid == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      dup2(out[1], 2);
-      setenv("QUARNET", quarnet.c_str(), 1);
-      std::vector<std::string> a = {interpBinary()};
-      a.insert(a.end(), args.begin(), args.end());
-      std::vector<char *> av;
-      for (auto &s : a) av.push_back(&s[0]);
-      av.push_back(nullptr);
-      execv(av[0], av.data());
-      _exit(127);
+    if (via_parent) {
+      ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+      ip.parent = fork();
+      if (ip.parent == 0) {
+        pid_t child = fork();
+        if (child == 0) execInterp(in[0], out[1], quarnet, args);
+        if (write(report[1], &child, sizeof child) != sizeof child) _exit(1);
+        for (;;) pause();
+      }
+      close(report[1]);
+      ASSERT_EQ(read(report[0], &ip.pid, sizeof ip.pid), (ssize_t)sizeof ip.pid);
+      close(report[0]);
+    } else {
+      ip.pid = fork();
+      if (ip.pid == 0) execInterp(in[0], out[1], quarnet, args);
     }
     close(in[0]);
     close(out[1]);
     ip.in = in[1];
     ip.out = out[0];
     fcntl(ip.out, F_SETFL, O_NONBLOCK);
+  }
+
+  [[noreturn]] static void execInterp(int in, int out, const std::string &quarnet,
+                                      const std::vector<std::string> &args) {
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    setenv("QUARNET", quarnet.c_str(), 1);
+    std::vector<std::string> a = {interpBinary()};
+    a.insert(a.end(), args.begin(), args.end());
+    std::vector<char *> av;
+    for (auto &s : a) av.push_back(&s[0]);
+    av.push_back(nullptr);
+    execv(av[0], av.data());
+    _exit(127);
   }
 
   void send(Interp &ip, const std::string &text) {
@@ -201,6 +230,51 @@ class InterpTest : public XServerTest {
   }
 };
 
+// Checks `done` every 10 ms until it holds or `timeout_ms` have passed.
+bool waitUntil(const std::function<bool()> &done, int timeout_ms) {
+  for (int waited = 0; !done(); waited += 10) {
+    if (waited >= timeout_ms) return false;
+    usleep(10000);
+  }
+  return true;
+}
+
+// The exit status of child `pid` (128 + signal when killed), or -1 when it
+// is still running after `timeout_ms`.
+int exitStatus(pid_t pid, int timeout_ms) {
+  int st = 0;
+  if (!waitUntil([&] { return waitpid(pid, &st, WNOHANG) == pid; }, timeout_ms)) return -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+// A field of /proc/<pid>/status in kB, -1 when there is none.
+long statusKb(pid_t pid, const std::string &field) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.compare(0, field.size() + 1, field + ":") == 0) return atol(line.c_str() + field.size() + 1);
+  return -1;
+}
+
+// Whether the thread of `pid` called `name` sleeps on a lock or condition
+// rather than in a read.
+bool threadWaitsOnCondition(pid_t pid, const std::string &name) {
+  std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR *d = opendir(tasks.c_str());
+  if (!d) return false;
+  bool waits = false;
+  while (dirent *e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    std::string comm, call;
+    std::getline(std::ifstream(tasks + "/" + e->d_name + "/comm"), comm);
+    if (comm != name) continue;
+    std::ifstream(tasks + "/" + e->d_name + "/syscall") >> call;
+    waits = call == std::to_string(SYS_futex);
+  }
+  closedir(d);
+  return waits;
+}
+
 const std::vector<std::string> kArgs = {"-sDEVICE=x11", "-dNOPROMPT", "-dNOPAUSE", "-dQUIET",
                                         "-P-", "-dSAFER", "-"};
 
@@ -219,9 +293,9 @@ TEST_F(InterpTest, MarksLandRightInEveryOrientationAndTheProtocolRuns) {
     sendNext((Window)comm);
     ASSERT_EQ(waitMessage(win, "PAGE"), comm);
     expectMarks(win, orientation, 1.0, kPage2Marks, 2);
+    sendNext((Window)comm);
     close(ip.in);
     ip.in = -1;
-    sendNext((Window)comm);
     EXPECT_EQ(waitMessage(win, "DONE"), comm);
     EXPECT_EQ(ip.wait(), 0) << ip.output;
     XDestroyWindow(dpy, win);
@@ -356,6 +430,122 @@ TEST_F(InterpTest, InlineImageDataLongerThanOneReadOfInput) {
   kill(ip.pid, SIGTERM);
   ip.wait();
   EXPECT_EQ(ip.output, "");
+}
+
+// A page followed by far more text than the interpreter should hold while
+// it waits at the page: what it does not take must stay with the writer,
+// and the next page must still come.
+TEST_F(InterpTest, ReadAheadStaysBoundedWhileWaitingAtAPage) {
+  int w, h;
+  windowSize(0, &w, &h);
+  Window win = makeWindow(w, h);
+  setProperties(win, 0, 0, 72, 72, "Color", BlackPixel(dpy, 0), WhitePixel(dpy, 0));
+  Interp ip;
+  start(ip, std::to_string(win), kArgs);
+  send(ip, "%!\n0 0 0 setrgbcolor 100 200 40 40 rectfill showpage\n");
+  long comm = waitMessage(win, "PAGE");
+  ASSERT_GT(comm, 0) << (ip.collect(), ip.output);
+  const long rss0 = statusKb(ip.pid, "VmRSS");
+  ASSERT_GT(rss0, 0);
+
+  const size_t kTail = size_t{160} << 20;
+  std::atomic<size_t> written{0};
+  std::atomic<bool> finished{false};
+  struct sigaction ignore = {}, old_pipe;
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &old_pipe);  // should the interpreter die
+  std::thread writer([&] {
+    std::string line = "%" + std::string(1022, 'p') + "\n", block;
+    for (int i = 0; i < 64; i++) block += line;
+    std::string page2 = "0 1 0 setrgbcolor 150 300 100 100 rectfill showpage\n" +
+                        std::string(1023, '\n');
+    for (size_t done = 0; done < kTail + page2.size();) {
+      const std::string &s = done < kTail ? block : page2;
+      size_t at = done < kTail ? 0 : done - kTail;
+      ssize_t n = write(ip.in, s.data() + at, s.size() - at);
+      if (n <= 0) return;
+      done += n;
+      written = done;
+    }
+    finished = true;
+  });
+
+  // Either the reader stops for room, or it takes everything.
+  EXPECT_TRUE(waitUntil([&] { return finished || threadWaitsOnCondition(ip.pid, "zq-readahead"); },
+                        20000));
+  EXPECT_FALSE(finished);
+  EXPECT_LT(written, size_t{16} << 20);
+  EXPECT_LT(statusKb(ip.pid, "VmRSS") - rss0, 32 * 1024);
+
+  sendNext((Window)comm);
+  EXPECT_EQ(waitMessage(win, "PAGE", 60000), comm) << (ip.collect(), ip.output);
+  int x, y;
+  fixtureToWindow(0, 200, 350, 1.0, &x, &y);
+  EXPECT_EQ(rgbAt(win, x, y), 0x00ff00UL);
+  kill(ip.pid, SIGTERM);
+  ip.wait();  // ends the writer too, should it still be blocked
+  writer.join();
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+  EXPECT_TRUE(finished);
+}
+
+// The viewer may die while its interpreter waits for NEXT: the interpreter
+// must end as well, whichever of its links to the viewer goes first.
+TEST_F(InterpTest, EndsWhenItsViewerGoesWhileWaiting) {
+  enum How { INPUT_CLOSED, WINDOW_DESTROYED, PARENT_KILLED, PARENT_KILLED_INPUT_KEPT };
+  const struct Case {
+    How how;
+    const char *what;
+    int status;
+  } cases[] = {
+      {INPUT_CLOSED, "input closed", 0},
+      {WINDOW_DESTROYED, "window destroyed", 1},
+      {PARENT_KILLED, "parent killed", -2},
+      {PARENT_KILLED_INPUT_KEPT, "parent killed, input held elsewhere", -2},
+  };
+  // Orphans come to us, so that they can be waited for.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  int w, h;
+  windowSize(0, &w, &h);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Window win = makeWindow(w, h);
+    setProperties(win, 0, 0, 72, 72, "Color", BlackPixel(dpy, 0), WhitePixel(dpy, 0));
+    Interp ip;
+    bool via_parent = c.how == PARENT_KILLED || c.how == PARENT_KILLED_INPUT_KEPT;
+    start(ip, std::to_string(win), kArgs, via_parent);
+    send(ip, fixtureDocument());
+    ASSERT_GT(waitMessage(win, "PAGE"), 0) << (ip.collect(), ip.output);
+    switch (c.how) {
+      case INPUT_CLOSED:
+        close(ip.in);
+        ip.in = -1;
+        EXPECT_GT(waitMessage(win, "DONE", 5000), 0);
+        break;
+      case WINDOW_DESTROYED:
+        XDestroyWindow(dpy, win);
+        XSync(dpy, False);
+        win = None;
+        break;
+      case PARENT_KILLED:
+        close(ip.in);  // the parent's copy is the last
+        ip.in = -1;
+        [[fallthrough]];
+      case PARENT_KILLED_INPUT_KEPT:
+        kill(ip.parent, SIGKILL);
+        EXPECT_EQ(exitStatus(ip.parent, 5000), 128 + SIGKILL);
+        ip.parent = -1;
+        break;
+    }
+    int st = exitStatus(ip.pid, 5000);
+    EXPECT_NE(st, -1) << "still running";
+    if (c.status >= 0) {
+      EXPECT_EQ(st, c.status);
+    }
+    if (st != -1) ip.pid = -1;
+    if (win != None) XDestroyWindow(dpy, win);
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // Window sizes whose rows are no multiple of eight bytes, with and without

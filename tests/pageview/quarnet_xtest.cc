@@ -8,6 +8,7 @@
 
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -18,6 +19,7 @@
 
 #include "pageview/QuarnetP.h"
 #include "pageview/fixture_page.h"
+#include "support/viewer_support.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ long nowMs() {
   return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
-void noop(XtPointer, XtIntervalId *) {}
+void tickDone(XtPointer id, XtIntervalId *) { *static_cast<XtIntervalId *>(id) = 0; }
 
 class QuarnetTest : public XServerTest {
  protected:
@@ -61,6 +63,7 @@ class QuarnetTest : public XServerTest {
   void TearDown() override {
     if (shell) XtDestroyWidget(shell);
     pump([] { return false; }, 20);  // lets the destruction finish
+    if (tick) XtRemoveTimeOut(tick);
     XtDestroyApplicationContext(app);
     removeTree(dir);
     XServerTest::TearDown();
@@ -112,12 +115,25 @@ class QuarnetTest : public XServerTest {
     static_cast<QuarnetTest *>(self)->output += static_cast<const char *>(text);
   }
 
+  // Processes one event, input or timer, or waits at most 10 ms for one.
+  // Xt runs a due timer before any input, so ready events and input come
+  // first, or on a slow machine our tick, always due again, would starve
+  // the widget's pipe handlers.
+  void processOne(XtInputMask mask) {
+    const XtInputMask ready = XtAppPending(app) & mask & ~XtIMTimer;
+    if (ready) {
+      XtAppProcessEvent(app, ready);
+      return;
+    }
+    if (!tick) tick = XtAppAddTimeOut(app, 10, tickDone, &tick);
+    XtAppProcessEvent(app, mask);
+  }
+
   bool pump(const std::function<bool()> &done, int timeout_ms = 15000) {
     long deadline = nowMs() + timeout_ms;
     while (!done()) {
       if (nowMs() > deadline) return false;
-      XtAppAddTimeOut(app, 10, noop, nullptr);
-      XtAppProcessEvent(app, XtIMAll);
+      processOne(XtIMAll);
     }
     return true;
   }
@@ -164,6 +180,7 @@ class QuarnetTest : public XServerTest {
   }
 
   XtAppContext app = nullptr;
+  XtIntervalId tick = 0;
   Display *xdpy = nullptr;
   Widget shell = nullptr;
   std::string dir;
@@ -318,7 +335,13 @@ TEST_F(QuarnetTest, FullPipeLosesNeitherLineEndNorPadding) {
   writeFile(dir + "/big", big);
   ASSERT_TRUE(QuarnetSendPS(w, fopen((dir + "/big").c_str(), "r"), 0, big.size(), True));
   std::string want = big + "\n" + std::string(PEEK_SIZE, '\n');
-  pump([&] { return readFile(out).size() >= want.size(); }, 10000);
+  // Every check takes as long as on a loaded machine: the writes must go
+  // on between the checks all the same.
+  pump([&] {
+    timespec slow = {0, 2 * 1000 * 1000};
+    nanosleep(&slow, nullptr);
+    return readFile(out).size() >= want.size();
+  }, 10000);
   EXPECT_TRUE(readFile(out) == want) << readFile(out).size() << " bytes of " << want.size();
   EXPECT_TRUE(messages.empty());
 }
@@ -341,10 +364,10 @@ TEST_F(QuarnetTest, ArgumentVectorAndEnvironment) {
       {nullptr, nullptr, nullptr, false, true, true,
        "ARGS -sDEVICE=x11 -dNOPROMPT -dNOPAUSE -dQUIET -P- -dSAFER -"},
       {"-doc.ps", " -dA\t-dB ", nullptr, false, false, false,
-       "ARGS -sDEVICE=x11 -dNOPROMPT -dNOPAUSE -dA -dB ./-doc.ps -c quit"},
+       "ARGS -sDEVICE=x11 -dNOPROMPT -dNOPAUSE -dNOSAFER -dA -dB ./-doc.ps -c quit"},
       {"-", nullptr, "se cr\\et$", true, true, false,
        "ARGS -sDEVICE=x11 -dTextAlphaBits=4 -dGraphicsAlphaBits=2 -dMaxBitmap=10000000 "
-       "-dNOPLATFONTS -dNOPROMPT -dNOPAUSE -dQUIET"},
+       "-dNOPLATFONTS -dNOPROMPT -dNOPAUSE -dQUIET -dNOSAFER"},
   };
   QuarnetApplication a;
   memset(&a, 0, sizeof a);
@@ -376,6 +399,69 @@ TEST_F(QuarnetTest, ArgumentVectorAndEnvironment) {
     EXPECT_NE(output.find("Q " + std::to_string(XtWindow(w)) + "\n"), std::string::npos) << output;
     newShell();
   }
+}
+
+// A page that reads a file of its own (in the build tree: the interpreter
+// may read its temporary directory even in safe mode).
+TEST_F(QuarnetTest, FilesAreReadOnlyWithSaferOff) {
+  writeFile(dir + "/secret", "sesame");
+  std::string hex;
+  for (unsigned char c : dir + "/secret") {
+    char b[3];
+    snprintf(b, sizeof b, "%02x", c);
+    hex += b;
+  }
+  const std::string doc = "%!\n/f <" + hex + "> (r) file def\n"
+                          "f 6 string readstring pop (sesame) eq { 0 1 0 } { 1 0 0 } ifelse\n"
+                          "setrgbcolor 100 200 200 250 rectfill showpage\n";
+  for (bool safer : {true, false}) {
+    SCOPED_TRACE(safer ? "safer" : "not safer");
+    Arg a;
+    XtSetArg(a, XtNsafer, safer);
+    Widget w = makePage(0, 1.0, {a});
+    QuarnetSetup(w);
+    QuarnetEnableInterpreter(w);
+    output.clear();
+    ASSERT_TRUE(QuarnetSendPS(w, openDocument(doc), 0, doc.size(), True));
+    if (safer) {
+      EXPECT_EQ(nextMessage(), "Done") << output;
+      EXPECT_NE(output.find("invalidfileaccess"), std::string::npos) << output;
+    } else {
+      ASSERT_EQ(nextMessage(), "Page") << output;
+      XSync(xdpy, False);
+      EXPECT_EQ(rgbAt(XtWindow(w), 100, 100), 0x00ff00UL) << output;
+    }
+    newShell();
+  }
+}
+
+// An interpreter that neither reads its input nor watches the viewer must
+// still go when the viewer is killed.
+TEST_F(QuarnetTest, InterpreterGoesWithAKilledViewer) {
+  const std::string pidfile = dir + "/pid", home = dir + "/home";
+  mkdir(home.c_str(), 0755);
+  std::string interp = script("deaf", "echo $$ > '" + pidfile + ".new'\nmv '" + pidfile + ".new' '" +
+                                          pidfile + "'\nexec sleep 300\n");
+  writeFile(dir + "/doc.ps", fixtureDocument());
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // the orphan comes to us
+  // Killed, the viewer leaves its scratch directory behind: in ours.
+  pid_t zq = viewer_support::spawnZq(
+      {"-xrm", "ZQ.gsInterpreter: " + interp, "-xrm", "ZQ.scratchDir: " + dir + "/", dir + "/doc.ps"},
+      dir + "/err", home);
+  ASSERT_TRUE(viewer_support::waitFor([&] { return !readFile(pidfile).empty(); }, 15000))
+      << readFile(dir + "/err");
+  const pid_t pid = atoi(readFile(pidfile).c_str());
+  kill(zq, SIGKILL);
+  waitpid(zq, nullptr, 0);
+  int st = 0;
+  bool gone = viewer_support::waitFor([&] { return waitpid(pid, &st, WNOHANG) == pid; }, 5000);
+  if (!gone) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) << st;
 }
 
 TEST_F(QuarnetTest, KilledInterpreterFailsOnceAndANewOneStarts) {
@@ -423,8 +509,7 @@ TEST_F(QuarnetTest, LateMessagesOfAReplacedInterpreterAreIgnored) {
   };
   long deadline = nowMs() + 15000;
   while (!seek.found && nowMs() < deadline) {
-    XtAppAddTimeOut(app, 10, noop, nullptr);
-    XtAppProcessEvent(app, XtIMTimer | XtIMAlternateInput);
+    processOne(XtIMTimer | XtIMAlternateInput);
     XEventsQueued(xdpy, QueuedAfterReading);
     XEvent ev;
     XCheckIfEvent(xdpy, &ev, peek, reinterpret_cast<XPointer>(&seek));

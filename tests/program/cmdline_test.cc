@@ -74,4 +74,39 @@ TEST(CommandLine, NoDisplayIsReportedAfterOptionsParse) {
   }
 }
 
+// Without a display the toolkit leaves its own options on the command
+// line; they are still its options, not unknown ones.  No server listens
+// on these display numbers.
+TEST(CommandLine, ToolkitOptionsWithoutDisplay) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;  // err "?": some diagnostic
+  } cases[] = {
+      {{"-display", ":7919", "f.ps"}, 1, "", "zq: Unable to open the display.\n"},
+      {{"-name", "x", "--version"}, 0, "zq 3.7.3.90\n", ""},
+      {{"-xrm", "ZQ*antialias: False", "-iconic", "--help"}, 0, usageText(), ""},
+      {{"-geometry", "400x400", "-title", "T", "-bg", "red", "--scale=1.5", "a.ps"}, 1, "",
+       "zq: Unable to open the display.\n"},
+      {{"-geom", "400x400", "-fn", "fixed", "-rv", "f.ps"}, 1, "",
+       "zq: Unable to open the display.\n"},
+      // Toolkit options take their argument, whatever it looks like.
+      {{"-title", "--bogus", "--version"}, 0, "zq 3.7.3.90\n", ""},
+      // The program's own errors stay errors.
+      {{"-name", "x", "--bogus"}, 1, usageText(), "?"},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> args = {"env", "DISPLAY=:7918", zqBinary()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    CommandResult r = runCommand(args);
+    EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(r.out, c.out) << c.args[0] << " " << c.args[1];
+    if (c.err == "?") {
+      EXPECT_NE(r.err.find("bogus"), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.err, c.err) << c.args[0] << " " << c.args[1];
+    }
+  }
+}
+
 }  // namespace

@@ -341,7 +341,10 @@ TEST(Geometry, SmallSizesGrowAndOffsetsKeepTheirSigns) {
       {"800x600-10+20", "800x600-10+20", 1},
       {"300x301", "300x301", 1},
       {"x50", "x300", 1},
-      {"0x0", "0x0", 1},
+      // A zero size would make no shell at all.
+      {"0x0", "300x300", 1},
+      {"0x400", "300x400", 1},
+      {"500x0-10+20", "500x300-10+20", 1},
   };
   for (const Case &c : cases) {
     XrmDatabase db = nullptr;

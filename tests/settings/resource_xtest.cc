@@ -21,6 +21,12 @@
 #include "app/main_xerror.h"
 #include "settings/resource.h"
 #include "settings/scale_screen.h"
+#include "widgets/MButton.h"
+#include "widgets/xaw.h"
+ZQ_XAW_BEGIN
+#include <X11/Xaw3d/SimpleMenu.h>
+#include <X11/Xaw3d/SmeBSB.h>
+ZQ_XAW_END
 
 namespace {
 
@@ -180,6 +186,64 @@ TEST_F(ResourceDb, LocaleChoosesTheLabelSet) {
   build();
   unsetenv("LC_MESSAGES");
   EXPECT_EQ(std::string(orientations[1]), "Querformat");
+}
+
+// The documented switch puts the widgets on font sets too: the menu
+// button and the menu entries of every UTF-8 label set draw with one.
+TEST_F(ResourceDb, InternationalLabelsUseFontSets) {
+  ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  struct Case {
+    const char *lang, *user_file, *open;
+    Boolean international;
+  } cases[] = {
+      {"de_DE.UTF-8", "ZQ.international: True\n", "Öffnen ...", True},
+      {"fr_FR.UTF-8", "ZQ.international: True\n", nullptr, True},
+      {"it_IT.UTF-8", "ZQ.international: True\n", nullptr, True},
+      {"nl_NL.UTF-8", "ZQ.international: True\n", nullptr, True},
+      {"es_ES.utf8", "ZQ.international: True\n", nullptr, True},
+      {"ja_JP.UTF-8", "ZQ.international: True\n", nullptr, True},
+      {"ko_KR.UTF-8", "ZQ.international: True\n", "열기 ...", True},
+      // Plain ASCII labels keep the core fonts; so does a widget its own
+      // file leaves out.
+      {"de_DE.UTF-8", "", "Oeffnen ...", False},
+      {"ja_JP.UTF-8", "ZQ.international: True\nZQ*open.international: False\n", nullptr, False},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + c.user_file);
+    writeFile(home + "/.zq", std::string("ZQ.version: zq 3.7.3.90\n") + c.user_file);
+    setenv("LANG", c.lang, 1);
+    build();
+    zq_display = xdpy;
+    main_initWidgetSetAndErrors(app);  // as start-up does
+
+    Widget top = XtAppCreateShell("zq", "ZQ", applicationShellWidgetClass, xdpy, nullptr, 0);
+    Widget button = XtCreateManagedWidget("fileButton", mbuttonWidgetClass, top, nullptr, 0);
+    Widget menu = XtCreatePopupShell("menu", simpleMenuWidgetClass, button, nullptr, 0);
+    Widget open = XtCreateManagedWidget("open", smeBSBObjectClass, menu, nullptr, 0);
+    Boolean intl_button = !c.international, intl_open = !c.international;
+    XFontSet fs_button = nullptr, fs_open = nullptr;
+    const char *label = nullptr;
+    XtVaGetValues(button, XtNinternational, &intl_button, XtNfontSet, &fs_button, nullptr);
+    XtVaGetValues(open, XtNinternational, &intl_open, XtNfontSet, &fs_open, XtNlabel, &label,
+                  nullptr);
+    EXPECT_EQ(intl_open, c.international);
+    if (c.international) {
+      EXPECT_TRUE(intl_button);
+      EXPECT_NE(fs_button, nullptr);
+      EXPECT_NE(fs_open, nullptr);
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_STRNE(label, "Open ...");
+    if (c.open) {
+      EXPECT_STREQ(label, c.open);
+    }
+    XSync(xdpy, False);
+    XSetErrorHandler(old_Xerror);
+    dying = False;
+    XtDestroyApplicationContext(app);
+    app = nullptr;
+  }
+  setlocale(LC_ALL, "C");
 }
 
 TEST_F(ResourceDb, OwnLabelFileBeatsTheBuiltInSet) {
@@ -356,6 +420,32 @@ TEST_F(ResourceProgram, UserFileWithoutVersionStopsStartUp) {
             "Please remove or update the outdated file.\n"
             "Running zq-update-userconfig should help\n"
             "by removing all incompatible resources.\n");
+}
+
+// A user file that cannot be read is no file of an old version.  Only a
+// user other than root is refused the file; that user must reach the
+// program, the home folder and the X server.
+TEST_F(ResourceProgram, UnreadableUserFileIsReportedAsSuch) {
+  ASSERT_EQ(chmod(home.c_str(), 0755), 0);
+  writeFile(home + "/probe", "");
+  ASSERT_EQ(chmod((home + "/probe").c_str(), 0644), 0);
+  writeFile(home + "/.zq", "ZQ.version: zq 3.7.3.90\n");
+  ASSERT_EQ(chmod((home + "/.zq").c_str(), 0600), 0);
+  const std::vector<std::string> as_nobody = {"setpriv", "--reuid=65534", "--regid=65534",
+                                              "--clear-groups", "env", "-u", "XUSERFILESEARCHPATH",
+                                              "-u", "LANG", "-u", "LC_ALL", "HOME=" + home};
+  std::vector<std::string> probe = as_nobody;
+  probe.insert(probe.end(), {"sh", "-c", "test -x \"$0\" && test -r \"$1\" && test ! -r \"$2\"",
+                             zqBinary(), home + "/probe", home + "/.zq"});
+  CommandResult reach = runCommand(probe);
+  if (reach.status != 0)
+    GTEST_SKIP() << "an unprivileged user cannot reach " << home << " or " << zqBinary() << " "
+                 << reach.err;
+  std::vector<std::string> argv = as_nobody;
+  argv.push_back(zqBinary());
+  CommandResult r = runCommand(argv);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zq: Cannot read the resource file " + home + "/.zq (Permission denied)\n");
 }
 
 TEST_F(ResourceProgram, CurrentVersionPassesTheCheck) {

@@ -291,14 +291,17 @@ TEST_F(FilesTest, StandardInput) {
 }
 
 TEST_F(FilesTest, PdfPasswordIsAskedForAndNeverOnACommandLine) {
+  // Passwords of this run only: the watch sees every process of the machine.
+  const std::string tag = dir.substr(dir.size() - 6);
+  const std::string right = "S3cretPw" + tag, wrong = "Wr0ngPw" + tag;
   writeDoc("plain.ps", makeDoc(1, 12));
   CommandResult r = runCommand({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                "-sOwnerPassword=0wnerPw", "-sUserPassword=S3cretPw",
+                                "-sOwnerPassword=0wnerPw", "-sUserPassword=" + right,
                                 "-dEncryptionR=3", "-dKeyLength=128", "-sOutputFile=" + dir +
                                 "/locked.pdf", dir + "/plain.ps"});
   ASSERT_EQ(r.status, 0) << r.err;
 
-  CmdlineWatch watch({"S3cretPw", "Wr0ngPw"});
+  CmdlineWatch watch({right, wrong});
   startZq({dir + "/locked.pdf"});
   Window dialog = waitTop("dialogPopup");
   ASSERT_NE(dialog, 0u) << "no password dialog; " << readFile(errfile);
@@ -309,7 +312,7 @@ TEST_F(FilesTest, PdfPasswordIsAskedForAndNeverOnACommandLine) {
   sleepMs(1500);  // the interpreter's complaints about the locked file come first
   raise(dialog);
   pointerInto(dialog);
-  typeSecret("Wr0ngPw");
+  typeSecret(wrong);
   key("Return");
   bool unmapped = false, mapped_again = false;
   long end = nowMs() + 10000;
@@ -329,7 +332,7 @@ TEST_F(FilesTest, PdfPasswordIsAskedForAndNeverOnACommandLine) {
   sleepMs(1500);  // the interpreter's complaints about the locked file come first
   raise(dialog);
   pointerInto(dialog);
-  typeSecret("S3cretPw");
+  typeSecret(right);
   key("Return");
   EXPECT_EQ(waitPage(12, 15000), 12) << readFile(errfile);
   sleepMs(300);
@@ -337,6 +340,37 @@ TEST_F(FilesTest, PdfPasswordIsAskedForAndNeverOnACommandLine) {
   watch.finish();
   EXPECT_GT(watch.scans(), 10);
   EXPECT_EQ(watch.seen(), "") << "a password on a command line";
+}
+
+// A PDF file waiting for its password shows the dialog and nothing else,
+// whether no password or a wrong one was given.  The interpreter works in
+// order: had it complained about the locked file, the window would be up
+// before the page drawn with the right password.
+TEST_F(FilesTest, ALockedPdfBringsOnlyThePasswordDialog) {
+  writeDoc("plain.ps", makeDoc(1, 12));
+  CommandResult r = runCommand({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                                "-sOwnerPassword=0wnerPw", "-sUserPassword=R1ghtPw",
+                                "-dEncryptionR=3", "-dKeyLength=128", "-sOutputFile=" + dir +
+                                "/locked.pdf", dir + "/plain.ps"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Not a password another test watches for.
+  const std::string wrong = "--password=Wr0ng" + dir.substr(dir.size() - 6) + "x";
+  for (const std::string &given : {std::string(), wrong}) {
+    SCOPED_TRACE(given);
+    std::vector<std::string> args = {"-xrm", "ZQ.infoVerbose: Errors"};
+    if (!given.empty()) args.push_back(given);
+    args.push_back(dir + "/locked.pdf");
+    startZq(args);
+    Window dialog = waitTop("dialogPopup");
+    ASSERT_NE(dialog, 0u) << "no password dialog; " << readFile(errfile);
+    raise(dialog);
+    pointerInto(dialog);
+    typeSecret("R1ghtPw");
+    key("Return");
+    EXPECT_EQ(waitPage(12, 15000), 12) << readFile(errfile);
+    EXPECT_EQ(findTop("infoPopup"), 0u) << "an error window for a locked file";
+    stopZq();
+  }
 }
 
 TEST_F(FilesTest, TerminateCleansUp) {

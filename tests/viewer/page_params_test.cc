@@ -94,7 +94,11 @@ TEST(PageParams, PageSpecifications) {
   } cases[] = {
       {"+1", PS_RELATIVE, 1},   {"-5", PS_RELATIVE, -5}, {"+0", PS_NONE, 0},
       {"=highlighted", PS_HIGHLIGHTED, 0},
-      {"=0", PS_ABSOLUTE, -1},  {"=99999", PS_ABSOLUTE, 99998},
+      {"=0", PS_ABSOLUTE, -1},  {"=99998", PS_ABSOLUTE, 99997},
+      {"=100000", PS_ABSOLUTE, 99999},
+      // The end of any document, also in the old spelling of End's binding.
+      {"=last", PS_LAST, 0},    {"last", PS_LAST, 0},    {"=99999", PS_LAST, 0},
+      {"99999", PS_LAST, 0},
       {"5", PS_ABSOLUTE, 4},    {"=5", PS_ABSOLUTE, 4},  {"", PS_NONE, 0},
   };
   for (const Case &c : cases) {
@@ -239,6 +243,11 @@ TEST(PageParams, PageListScrollingArithmetic) {
   EXPECT_FLOAT_EQ(page_dragGain(400, 200), 2.6f);
   EXPECT_FLOAT_EQ(page_dragGain(100, 200), 1.0f);
   EXPECT_FLOAT_EQ(page_dragGain(100, 0), 130.0f);
+  // A list's drag never skips past a whole view: 100,000 lines of 20
+  // pixels in a view of 500 would give 5200.
+  EXPECT_FLOAT_EQ(page_listDragGain(400, 200, 20), 2.6f);
+  EXPECT_FLOAT_EQ(page_listDragGain(2000000, 500, 20), 480.0f);
+  EXPECT_FLOAT_EQ(page_listDragGain(2000000, 10, 20), 1.0f);
 }
 
 }  // namespace

@@ -122,6 +122,8 @@ TEST(SaveCommands, PrintAndConversionTemplates) {
       {"gs -q x -sOutputFile=%s -f %s", "in.pdf", "out.ps", 0, nullptr,
        "gs -q x -sOutputFile='out.ps' -f 'in.pdf'"},
       {"gs -P -o %s %s", "in.pdf", "out.ps", 1, nullptr, "gs -P -o 'out.ps' 'in.pdf'"},
+      {"gs -o %s %s", "/a/-Pin.pdf", "/b/x -Pout.ps", 1, nullptr,
+       "gs -P- -dSAFER -o '/b/x -Pout.ps' '/a/-Pin.pdf'"},
       {"conv %ps from %pdf", "in.pdf", "o.ps", 0, nullptr, "conv 'o.ps' from 'in.pdf'"},
       {"conv %pdf to %ps", "%ps.pdf", "o.ps", 0, nullptr, "conv '%ps.pdf' to 'o.ps'"},
       {"gs -o %s %s", "in.pdf", "/t/50%.ps", 0, nullptr, "gs -o '/t/50%%.ps' 'in.pdf'"},

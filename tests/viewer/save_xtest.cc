@@ -441,6 +441,73 @@ TEST_F(SavePdfTest, AnEncryptedPdfIsConvertedWithItsPassword) {
   EXPECT_TRUE(newScratchFiles().empty()) << "the password file was left";
 }
 
+// The processes whose command line holds `text`.
+std::vector<pid_t> processesWith(const std::string &text) {
+  std::vector<pid_t> found;
+  for (const std::string &p : listDir("/proc")) {
+    if (p.empty() || p[0] < '0' || p[0] > '9') continue;
+    std::string cmd = readFile("/proc/" + p + "/cmdline");
+    for (char &c : cmd)
+      if (!c) c = ' ';
+    if (cmd.find(text) != std::string::npos) found.push_back(atoi(p.c_str()));
+  }
+  return found;
+}
+
+// Clock ticks of processor time process `pid` has used.
+long cpuTicks(pid_t pid) {
+  std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  char state;
+  long skip, utime = 0, stime = 0;
+  sscanf(stat.c_str() + close + 1, " %c %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld", &state,
+         &skip, &skip, &skip, &skip, &skip, &skip, &skip, &skip, &skip, &skip, &utime, &stime);
+  return utime + stime;
+}
+
+TEST_F(SavePdfTest, AViewerKilledDuringAConversionLeavesNoPasswordBehind) {
+  // A password of this run only: the checks see every process of the machine.
+  const std::string password = "k1ll3dPw" + dir.substr(dir.size() - 6);
+  std::string pdf = makePdf("locked.pdf", 2, password);
+  // A conversion that spins once it has read and converted everything.
+  startZq(pdf,
+          "ZQ.gsCmdConvPDF: gs -dNOPAUSE -dQUIET -dBATCH -sDEVICE=ps2write -sOutputFile=%s -f %s"
+          " -c {} loop\n",
+          {"--password=" + password});
+  ASSERT_NE(openPopup("S", "fileSelPopup"), 0u);
+  key("Return");
+  pid_t gs = -1;
+  ASSERT_TRUE(viewer_support::waitFor(
+      [&] {
+        for (pid_t p : processesWith("-sDEVICE=ps2write"))
+          if (cpuTicks(p) > sysconf(_SC_CLK_TCK)) gs = p;  // a second of spinning
+        return gs > 0;
+      },
+      30000, 50))
+      << readFile(errfile);
+  pid_t group = getpgid(gs);
+  EXPECT_TRUE(processesWith(password).empty()) << "the password on a command line";
+
+  kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  pid = -1;
+  if (group > 1) kill(-group, SIGKILL);
+  EXPECT_TRUE(viewer_support::waitFor(
+      [&] {
+        std::string stat = readFile("/proc/" + std::to_string(gs) + "/stat");
+        return stat.empty() || stat.find(") Z ") != std::string::npos;
+      },
+      10000));
+
+  for (const std::string &d : {scratch, out, dir})
+    for (const std::string &name : listDir(d))
+      EXPECT_EQ(readFile(d + "/" + name).find(password), std::string::npos)
+          << d << "/" << name << " holds the password";
+  EXPECT_TRUE(processesWith(password).empty()) << "the password on a command line";
+}
+
 TEST_F(SavePdfTest, AFailedConversionWritesNothing) {
   std::string pdf = makePdf("talk.pdf", 2);
   startZq(pdf, "ZQ.gsCmdConvPDF: false %s %s\n");

@@ -21,11 +21,15 @@
 #include "document/scale.h"
 #include "document/doc_misc.h"
 #include "support/viewer_support.h"
+#include "viewer/viewer_docs.h"
 #include "viewer/misc_setup.h"
 #include "viewer/panning.h"
 #include "viewer/scale_orient.h"
 #include "viewer/viewer_start.h"
+#include "widgets/Aaa.h"
+#include "widgets/Button.h"
 #include "widgets/Clip.h"
+#include "widgets/Switch.h"
 #include "widgets/xaw.h"
 
 ZQ_XAW_BEGIN
@@ -193,6 +197,31 @@ class ViewTest : public viewer_support::DirTest {
     settle();
   }
 
+  // Along `axis` (0 across, 1 down): whether the page lies whole in the
+  // view with nothing to scroll, and whether it takes all the room there
+  // is (its size with border and margins, the view's natural size, is
+  // the clip's).
+  struct Fit {
+    bool whole, tight;
+    std::string text;
+  };
+  Fit fitAlong(int axis) {
+    Dimension nw = 0, nh = 0;
+    AaaWidgetGetNaturalSize(viewControl, &nw, &nh);
+    const int need = axis ? nh : nw;
+    const int room = axis ? XtHeight(viewClip) : XtWidth(viewClip);
+    const int layout = axis ? XtHeight(viewControl) : XtWidth(viewControl);
+    const int at = axis ? XtY(viewControl) + XtY(page) : XtX(viewControl) + XtX(page);
+    const int outer = (axis ? XtHeight(page) : XtWidth(page)) + 2 * XtBorderWidth(page);
+    Fit f;
+    f.whole = layout == room && at >= 0 && at + outer <= room;
+    f.tight = need <= room && need >= room - 1;
+    f.text = "page " + std::to_string(outer) + " at " + std::to_string(at) + " needing " +
+             std::to_string(need) + " in a layout of " + std::to_string(layout) +
+             " in a view of " + std::to_string(room);
+    return f;
+  }
+
   void setScaleAction(const char *arg) {
     String params[1] = {arg};
     Cardinal one = 1;
@@ -260,13 +289,11 @@ TEST_F(ViewTest, FitToWindowFollowsTheWindow) {
   setScale("Fit to window");
   EXPECT_EQ(labelOf(scaleButton), "Fit to window");
 
-  auto fits = [](const char *when) {
-    const int pw = XtWidth(page), ph = XtHeight(page);
-    const int cw = XtWidth(viewClip), ch = XtHeight(viewClip);
-    EXPECT_LE(pw, cw + 1) << when;
-    EXPECT_LE(ph, ch + 1) << when;
-    EXPECT_TRUE(std::abs(pw - cw) <= 1 || std::abs(ph - ch) <= 1)
-        << when << ": page " << pw << "x" << ph << " in a view of " << cw << "x" << ch;
+  auto fits = [this](const char *when) {
+    const Fit x = fitAlong(0), y = fitAlong(1);
+    EXPECT_TRUE(x.whole) << when << ": across " << x.text;
+    EXPECT_TRUE(y.whole) << when << ": down " << y.text;
+    EXPECT_TRUE(x.tight || y.tight) << when << ": across " << x.text << "; down " << y.text;
   };
   fits("at start");
 
@@ -279,6 +306,124 @@ TEST_F(ViewTest, FitToWindowFollowsTheWindow) {
         << "page not refitted for " << size.first << "x" << size.second;
     settle();
     fits(size.first > size.second ? "wide window" : "high window");
+  }
+}
+
+TEST_F(ViewTest, FittedPagesShowWholeWithNothingToScroll) {
+  if (!start({"--noresize", "-geometry", "600x500"}))
+    GTEST_SKIP() << "viewer already started otherwise in this process";
+  // Higher than wide, for the view as for the page's proportions.
+  open(writeDoc("tall.ps", "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 299 699\n%%Pages: 1\n"
+                           "%%EndComments\n%%Page: 1 1\n0 0 1 setrgbcolor 0 0 300 700 "
+                           "rectfill showpage\n%%EOF\n"));
+  if (XtWidth(toplevel) != 600 || XtHeight(toplevel) != 500) {  // after another test here
+    XResizeWindow(zq_display, XtWindow(toplevel), 600, 500);
+    ASSERT_TRUE(pump([] { return XtWidth(toplevel) == 600 && XtHeight(toplevel) == 500; }));
+  }
+  struct {
+    const char *scale;
+    int axis;        // the one fitted
+    bool other_too;  // the other one shows whole as well
+  } cases[] = {
+      {"Fit width to window", 0, false},
+      {"Fit height to window", 1, true},
+      {"Fit to window", 1, true},
+  };
+  for (auto &c : cases) {
+    setScale(c.scale);
+    ASSERT_EQ(labelOf(scaleButton), c.scale);
+    const Fit f = fitAlong(c.axis);
+    EXPECT_TRUE(f.whole) << c.scale << ": " << f.text;
+    EXPECT_TRUE(f.tight) << c.scale << ": " << f.text;
+    if (c.other_too) {
+      const Fit o = fitAlong(!c.axis);
+      EXPECT_TRUE(o.whole) << c.scale << ", the other way: " << o.text;
+    }
+  }
+}
+
+TEST_F(ViewTest, WidgetlessWindowFollowsThePage) {
+  if (!start({"--widgetless"})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  ASSERT_TRUE(app_res.auto_resize);
+  // Wider than the row of menus, narrower, and wide again.
+  int widths[3] = {0, 0, 0};
+  const int sizes[3] = {612, 150, 700};
+  for (int i = 0; i < 3; ++i) {
+    open(writeDoc("page" + std::to_string(i) + ".ps", markDocument(sizes[i], {""})));
+    settle();
+    const Fit f = fitAlong(0);
+    EXPECT_TRUE(f.whole) << sizes[i] << " points: " << f.text;
+    widths[i] = XtWidth(toplevel);
+  }
+  EXPECT_LT(widths[1], widths[0]) << "the window did not shrink with the page";
+  EXPECT_GT(widths[2], widths[0]);
+}
+
+TEST_F(ViewTest, ControlRowStaysReadable) {
+  if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  ASSERT_TRUE(show_title && show_date);
+  struct {
+    int size;
+    const char *scale;
+  } cases[] = {{612, "0.125"}, {612, "0.100"}, {60, "1.000"}, {612, "1.000"}};
+  for (auto &c : cases) {
+    open(writeDoc("doc" + std::to_string(c.size) + ".ps", markDocument(c.size, {""})));
+    setScale(c.scale);
+    const Widget row[] = {fileButton,  stateButton, pageButton, orientationButton,
+                          scaleButton, pagemediaButton, titlebutton, datebutton};
+    for (Widget w : row) {
+      XtWidgetGeometry pref;
+      XtQueryGeometry(w, nullptr, &pref);
+      EXPECT_GE(XtWidth(w), pref.width)
+          << XtName(w) << " squeezed, " << c.size << " points at " << c.scale;
+      EXPECT_GE(XtX(w), 0) << XtName(w) << " hidden, " << c.size << " points at " << c.scale;
+    }
+    EXPECT_LE(XtX(datebutton) + XtWidth(datebutton), XtWidth(main_control))
+        << c.size << " points at " << c.scale;
+  }
+}
+
+TEST_F(ViewTest, AFailingPageShowsNothingOfThePageBefore) {
+  // The messages window would cover the page read back.
+  if (!start({"--infoSilent"}))
+    GTEST_SKIP() << "viewer already started otherwise in this process";
+  std::string text = viewer_docs::makeDocument(3);
+  const std::string second = "%%Page: 2 2\n";
+  text.insert(text.find(second) + second.size(), "nosuchoperator\n");
+  open(writeDoc("failing.ps", text));
+  auto shown = [] { return viewer_docs::shownPage(zq_display, XtWindow(page)); };
+  ASSERT_TRUE(pump([&] { return shown() == 0; })) << "first page not shown";
+  show_page(1, nullptr);
+  EXPECT_TRUE(pump([&] { return shown() != 0; }, 15000)) << "the first page stayed in view";
+  EXPECT_EQ(shown(), -1);
+  EXPECT_EQ(current_page, 1);
+  // The next page draws as usual.
+  settle();
+  show_page(2, nullptr);
+  EXPECT_TRUE(pump([&] { return shown() == 2; }, 15000)) << "shows " << shown();
+}
+
+TEST_F(ViewTest, PageButtonsTurnOnlyWhenReleasedOverThem) {
+  if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  open(writeDoc("three.ps", viewer_docs::makeDocument(3)));
+  ASSERT_TRUE(show_nextPage && show_prevPage);
+  struct {
+    Widget *button;
+    bool leave;
+    int want;
+  } cases[] = {{&w_nextPage, true, 1}, {&w_nextPage, false, 2}, {&w_prevPage, true, 2},
+               {&w_prevPage, false, 1}};
+  show_page(1, nullptr);
+  settle();
+  for (auto &c : cases) {
+    const char *what = c.leave ? " dragged off" : " released over it";
+    pointerTo(*c.button, XtWidth(*c.button) / 2, XtHeight(*c.button) / 2);
+    xdotool({"mousedown", "1"});
+    if (c.leave) pointerOnView();
+    xdotool({"mouseup", "1"});
+    settle();
+    EXPECT_EQ(current_page, c.want) << XtName(*c.button) << what;
+    EXPECT_FALSE(SwitchIsSet(*c.button)) << XtName(*c.button) << what;
   }
 }
 

@@ -259,6 +259,49 @@ TEST(AaaEngine, ZeroGlueTotalGivesNoChange) {
   EXPECT_EQ(host.kids["b"].width, 20);
 }
 
+TEST(AaaEngine, FittingWidth) {
+  // A row of a shrinkable button and a title that gives way first, above
+  // a page that decides the natural width.
+  const char *row = "|v{ |h{ button<-90%*> title<+[1]-(100%)[1]*> } |h{ page<+9999-100%*> } }";
+  struct {
+    const char *what;
+    const char *layout;
+    const char *child;
+    int want;
+  } table[] = {
+      {"the title only fits beside the whole button", row, "title", 150},
+      {"the button fits once the title has given all its room", row, "button", 100},
+      {"margins around the row count",
+       "|h{ 8 |v{ |h{ button<-90%*> title<+[1]-(100%)[1]*> } |h{ page<+9999-100%*> } } 8 }",
+       "title", 166},
+      {"a rigid row never gets less than its natural width", "|v{ |h{ button title } page }",
+       "button", 1},
+      {"a name the layout does not have", row, "nobody", 0},
+      {"a child squeezed even in the widest root", "|h{ button<-[1]*> 40000 }", "button", 0},
+  };
+  for (auto &t : table) {
+    FakeHost host;
+    host.add("button", 100, 10);
+    host.add("title", 50, 10);
+    host.add("page", 20, 30);
+    host.add("nobody", 5, 5);
+    LayoutPtr tree = AaaParseLayout(t.layout);
+    ASSERT_NE(tree, nullptr) << t.layout;
+    ComputeNaturalSizes(&host, tree, LayoutHorizontal);
+    Widget child = host.child(XrmStringToQuark(t.child));
+    EXPECT_EQ(AaaFittingWidth(tree, child, 40), t.want) << t.what;
+    if (t.want > 1) {
+      // One pixel less squeezes it.
+      tree->size[0] = t.want - 1;
+      tree->size[1] = 40;
+      ComputeSizes(tree);
+      SetSizes(&host, tree, 0, 0);
+      EXPECT_LT(host.kids[t.child].width, host.kids[t.child].natural[0]) << t.what;
+    }
+    AaaFreeLayout(tree);
+  }
+}
+
 TEST(AaaEngine, ResizeRequests) {
   struct {
     const char *what;

@@ -108,6 +108,50 @@ TEST_F(ButtonX, SwitchTogglesAndShowsChiseledWhenUnset)
   EXPECT_EQ(pixel(s, 0, 12), kBlack);
 }
 
+// An action bound after notify() unset(), as the page buttons bind theirs.
+int releases_seen;
+Boolean release_was_over;
+void SeeRelease(Widget w, XEvent *, String *, Cardinal *) noexcept
+{
+  releases_seen++;
+  release_was_over = ButtonWasSet(w);
+}
+
+TEST_F(ButtonX, ReleasedOverItOrAfterLeavingIt)
+{
+  static XtActionsRec see[] = {{(String) "seeRelease", SeeRelease}};
+  XtAppAddActions(app, see, XtNumber(see));
+  XtVaSetValues(top, XtNx, 100, XtNy, 100, NULL);
+  Widget b = makeButton(buttonWidgetClass);
+  XtOverrideTranslations(b, XtParseTranslationTable("<Btn1Up>: notify() unset() seeRelease()"));
+  int calls = 0;
+  XtAddCallback(b, XtNcallback, [](Widget, XtPointer n, XtPointer) noexcept { ++*(int *)n; }, &calls);
+  show(b);
+  Position rx = 0, ry = 0;
+  XtTranslateCoords(b, 30, 12, &rx, &ry);
+  auto xdotool = [](const std::vector<std::string> &args) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ASSERT_EQ(runCommand(argv).status, 0);
+  };
+  struct {
+    const char *what;
+    bool leave;
+  } cases[] = {{"released over it", false}, {"dragged off and released elsewhere", true}};
+  for (auto &c : cases) {
+    xdotool({"mousemove", std::to_string(rx), std::to_string(ry)});
+    xdotool({"mousedown", "1"});
+    if (c.leave) xdotool({"mousemove", "5", "5"});
+    const int seen = releases_seen, before = calls;
+    xdotool({"mouseup", "1"});
+    for (int i = 0; i < 2000 && releases_seen == seen; i++) pump(1);
+    ASSERT_EQ(releases_seen, seen + 1) << c.what;
+    EXPECT_EQ(release_was_over, !c.leave) << c.what;
+    EXPECT_EQ(calls, before + (c.leave ? 0 : 1)) << c.what;
+    EXPECT_FALSE(SwitchIsSet(b)) << c.what;
+  }
+}
+
 class MButtonX : public ButtonX {
  protected:
   Widget menu = nullptr, button = nullptr;

@@ -6,6 +6,7 @@
 
 #include "widgets/Clip.h"
 #include "widgets/FileSel.h"
+#include "widgets/Scrollbar.h"
 #include "widgets/Vlist.h"
 #include "widgets/xaw.h"
 
@@ -391,6 +392,12 @@ TEST_F(FileSelTest, DraggingAndPagingTheFileList)
   Widget clip = child("curframe.curclip");
   ASSERT_EQ(VlistGetFirstVisible(cur), 0);
   int y = entryY(cur, 2);
+  // The thumb shows where the list is after every kind of move.
+  auto thumbFollows = [&] {
+    float top = -1;
+    XtVaGetValues(child("curscroll"), XtNtopOfThumb, &top, nullptr);
+    EXPECT_FLOAT_EQ(top, VlistScrollPosition(cur)) << "first " << VlistGetFirstVisible(cur);
+  };
 
   // Button 1: a drag down moves on through the list and chooses nothing.
   pointer(cur, ButtonPress, 1, 20, y, 0);
@@ -400,6 +407,7 @@ TEST_F(FileSelTest, DraggingAndPagingTheFileList)
   EXPECT_GT(after_drag, 0);
   EXPECT_EQ(text("pathframe.pathtext"), dir + "/alpha/");
   EXPECT_EQ(VlistSelected(cur), -1);
+  thumbFollows();
 
   // Button 2 released in the upper half pages forward, lower half back.
   int h = clip->core.height;
@@ -407,9 +415,11 @@ TEST_F(FileSelTest, DraggingAndPagingTheFileList)
   pointer(cur, ButtonRelease, 2, 20, 5, Button2Mask);
   int paged = VlistGetFirstVisible(cur);
   EXPECT_GT(paged, after_drag);
-  pointer(cur, ButtonPress, 2, 20, h - 5, 0);
-  pointer(cur, ButtonRelease, 2, 20, h - 5, Button2Mask);
+  thumbFollows();
+  pointer(cur, ButtonPress, 3, 20, h - 5, 0);
+  pointer(cur, ButtonRelease, 3, 20, h - 5, Button3Mask);
   EXPECT_LT(VlistGetFirstVisible(cur), paged);
+  thumbFollows();
   EXPECT_TRUE(calls.empty());
 
   // A scrollbar step keeps the list and the thumb in step.

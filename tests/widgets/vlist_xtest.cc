@@ -2,6 +2,7 @@
 // painting order where they meet, scrolling and its reports.
 #include "widget_xfixture.h"
 
+#include "widgets/Clip.h"
 #include "widgets/Frame.h"
 #include "widgets/Vlist.h"
 
@@ -141,6 +142,58 @@ TEST_F(VlistX, ScrollingRedrawsAndReports)
   VlistMoveFirstVisible(list, 9, -3);
   EXPECT_EQ(VlistGetFirstVisible(list), 8);
   EXPECT_EQ(reports, 3);
+}
+
+// However long the list, its window stays within X's 16-bit coordinates,
+// its first entry starts at the top, and every entry can be scrolled into
+// view and painted there.
+TEST_F(VlistX, LongListsKeepEveryEntryInReach)
+{
+  for (int entries : {3000, 100000}) {
+    SCOPED_TRACE(entries);
+    std::string text, marks(entries, ' ');
+    for (int i = 0; i < entries; i++) text += std::to_string(i + 1) + "\n";
+    Widget clip = XtVaCreateManagedWidget("clip", clipWidgetClass, top, XtNwidth, 80,
+                                          XtNheight, 200, NULL);
+    list = XtVaCreateManagedWidget(
+        "list", vlistWidgetClass, clip, XtNlabel, text.c_str(), XtNvlist, marks.c_str(),
+        XtNbackground, kLight, XtNforeground, kBlack, XtNselectedBackground, kRed, NULL);
+    show(list);
+    Dimension ih = 0, sw = 0;
+    XtVaGetValues(list, XtNinternalHeight, &ih, XtNshadowWidth, &sw, NULL);
+    const int margin = ih + sw, line = ydelta();
+    ASSERT_GT(line, 6);
+    EXPECT_LE(list->core.height, 16383);
+    EXPECT_EQ(VlistListHeight(list), entries * line + 2 * margin);
+    EXPECT_EQ(top_of(0), margin);
+    EXPECT_EQ(VlistEntryOfPosition(list, margin + 1), 0);
+
+    // Ink in the band of the line shown first.
+    auto inked = [&](int row) {
+      for (int y = margin + row * line; y < margin + (row + 1) * line; y++)
+        for (int x = 0; x < 80; x++)
+          if (pixel(list, x, y) == kBlack) return true;
+      return false;
+    };
+    EXPECT_TRUE(inked(0));
+    const int middle = entries / 2;
+    VlistSetFirstVisible(list, middle - 1);
+    VlistChangeSelected(list, middle, 1);
+    EXPECT_EQ(top_of(middle), margin + line);
+    EXPECT_EQ(bar(middle), kRed);
+    EXPECT_EQ(VlistEntryOfPosition(list, margin + line + 1), middle);
+    VlistSetFirstVisible(list, entries);
+    EXPECT_EQ(VlistGetFirstVisible(list), entries - 1);
+    EXPECT_TRUE(inked(0));
+    EXPECT_FALSE(inked(1));
+    VlistSetFirstVisible(list, 0);
+    EXPECT_EQ(VlistEntryOfPosition(list, margin + 1), 0);
+    EXPECT_TRUE(inked(1));
+
+    XtDestroyWidget(clip);
+    list = nullptr;
+    pump(20);
+  }
 }
 
 TEST_F(VlistX, EmptyMarkStringHidesTheSelection)
