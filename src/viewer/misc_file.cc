@@ -214,8 +214,10 @@ void cb_openFile(Widget, XtPointer, XtPointer) {
 
 void cb_doOpenFile(Widget, XtPointer, XtPointer) {
   if (!FileSel) return;
-  // The widget replaces its path string at the next call: keep a copy.
-  char *path = XtNewString(XawFileSelectionGetPath(FileSel));
+  // The widget replaces its path string at the next call: keep a copy
+  // (of the one call: XtNewString evaluates its argument more than once).
+  const char *current = XawFileSelectionGetPath(FileSel);
+  char *path = XtNewString(current);
   if (char *dir = file_getDirOfPath(path)) {
     XtFree(open_directory);
     open_directory = XtNewString(dir);
