@@ -208,7 +208,7 @@ TEST_F(OptionsFileTest, FailuresLeaveTheFileUntouched) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     if (c.as_nobody && reachable.empty()) {
-      std::cout << "[  SKIPPED ] " << c.what << ": no directory that user nobody can reach\n";
+      std::cout << "Case skipped, no directory that user nobody can reach: " << c.what << "\n";
       continue;
     }
     const std::string sub = (c.as_nobody ? reachable : dir) + "/" + std::to_string(&c - cases);
