@@ -550,6 +550,7 @@ TEST_F(ShutdownTest, BackgroundJobsDoNotOutliveTheViewer) {
              for (const Proc &p : groupMembers(job)) left += joined(p.argv) + "; ";
              return left;
            }();
+    kill(-job, SIGKILL);  // what a failure left
     if (c.sig == SIGINT) EXPECT_EQ(joined(viewer_support::listDir(scratch)), "");
     removeTree(scratch);
     mkdir(scratch.c_str(), 0700);
