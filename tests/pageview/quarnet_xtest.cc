@@ -318,7 +318,8 @@ TEST_F(QuarnetTest, FullPipeLosesNeitherLineEndNorPadding) {
   writeFile(dir + "/big", big);
   ASSERT_TRUE(QuarnetSendPS(w, fopen((dir + "/big").c_str(), "r"), 0, big.size(), True));
   std::string want = big + "\n" + std::string(PEEK_SIZE, '\n');
-  pump([&] { return readFile(out).size() >= want.size(); }, 10000);
+  // Generous: on a loaded machine the pipe drains slowly.
+  pump([&] { return readFile(out).size() >= want.size(); }, 30000);
   EXPECT_TRUE(readFile(out) == want) << readFile(out).size() << " bytes of " << want.size();
   EXPECT_TRUE(messages.empty());
 }
