@@ -3,6 +3,8 @@
  */
 #include "app/main_xerror.h"
 
+#include <unistd.h>
+
 #include "settings/session.h"
 #include "viewer/shutdown.h"
 
@@ -27,6 +29,21 @@ int catch_Xerror(Display *dpy, XErrorEvent *event) {
   return 0;
 }
 
+namespace {
+XIOErrorHandler old_XIOerror = nullptr;
+}
+
+int catch_XIOerror(Display *dpy) {
+  // Xlib ends the process once this returns; nothing of the viewer may
+  // stay behind.  A second loss while cleaning up (a job's end touching
+  // the connection) only ends.
+  static int entered = 0;
+  if (entered++) _exit(1);
+  shutdown_removeLeftovers();
+  if (old_XIOerror) return old_XIOerror(dpy);
+  _exit(1);
+}
+
 Boolean dummyCvtStringToPixmap(Display *, XrmValue *, Cardinal *, XrmValue *, XrmValue *,
                                XtPointer *) {
   return False;
@@ -38,5 +55,6 @@ void main_initWidgetSetAndErrors(XtAppContext app) {
                         XtCacheNone, nullptr);
   xerror_signal = XtAppAddSignal(app, shutdownAfterXError, nullptr);
   old_Xerror = XSetErrorHandler(catch_Xerror);
+  old_XIOerror = XSetIOErrorHandler(catch_XIOerror);
   wm_delete_window = XInternAtom(zq_display, "WM_DELETE_WINDOW", False);
 }

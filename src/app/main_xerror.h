@@ -15,7 +15,7 @@
  * Initialises the widget set, replaces its String-to-Pixmap converter by
  * one that converts nothing (pixmap resources given as strings keep their
  * defaults), installs catch_Xerror (the former handler goes to
- * old_Xerror) and interns WM_DELETE_WINDOW into wm_delete_window.
+ * old_Xerror) and catch_XIOerror, and interns WM_DELETE_WINDOW into wm_delete_window.
  */
 void main_initWidgetSetAndErrors(XtAppContext app);
 
@@ -26,6 +26,14 @@ void main_initWidgetSetAndErrors(XtAppContext app);
  * loop destroy `toplevel`; later ones are ignored.  Returns 0.
  */
 int catch_Xerror(Display *dpy, XErrorEvent *event);
+
+/*
+ * catch_XIOerror(display):
+ * The connection to the X server is lost: removes what the process leaves
+ * behind (shutdown_removeLeftovers), then lets the former handler report
+ * the loss and end the process (status 1).
+ */
+int catch_XIOerror(Display *dpy);
 
 /*
  * dummyCvtStringToPixmap: a String-to-Pixmap converter that converts

@@ -1,6 +1,6 @@
 /*
- * zq_signal.cc: SIGHUP, SIGQUIT and SIGTERM, turned into work of the main
- * loop.
+ * zq_signal.cc: SIGHUP, SIGINT, SIGQUIT and SIGTERM, turned into work of
+ * the main loop.
  */
 #include "app/zq_signal.h"
 
@@ -102,10 +102,12 @@ void signal_setSignalHandlers(int install) {
       if (!sid_terminate) sid_terminate = XtAppAddSignal(app_con, signal_scb_terminate, nullptr);
     }
     setHandler(SIGHUP, signal_sh_updateFile);
+    setHandler(SIGINT, signal_sh_terminate);
     setHandler(SIGQUIT, signal_sh_terminate);
     setHandler(SIGTERM, signal_sh_terminate);
   } else {
     setHandler(SIGHUP, SIG_DFL);
+    setHandler(SIGINT, SIG_DFL);
     setHandler(SIGQUIT, SIG_DFL);
     setHandler(SIGTERM, SIG_DFL);
     if (sid_updateFile) XtRemoveSignal(sid_updateFile);

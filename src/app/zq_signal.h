@@ -2,7 +2,7 @@
  * zq_signal.h: the signals the viewer answers.
  *
  * SIGHUP asks for an update of the open document when its file changed
- * on disk; SIGQUIT and SIGTERM print "zq: terminated by signal N" and
+ * on disk; SIGINT, SIGQUIT and SIGTERM print "zq: terminated by signal N" and
  * quit without confirmation, through the orderly shutdown.  The handlers
  * only set a flag and notify the toolkit (XtNoticeSignal); the work runs
  * in the main loop.  Repeated signals while their work is pending are
@@ -19,8 +19,8 @@ extern pid_t zq_pid;
 /*
  * signal_setSignalHandlers(install):
  * With 1 registers the toolkit signal callbacks with app_con and
- * installs the handlers of SIGHUP, SIGQUIT and SIGTERM; with 0 removes
- * the callbacks and restores the default action of the three signals.
+ * installs the handlers of SIGHUP, SIGINT, SIGQUIT and SIGTERM; with 0 removes
+ * the callbacks and restores the default action of the four signals.
  */
 void signal_setSignalHandlers(int install);
 

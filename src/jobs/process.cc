@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,16 +54,57 @@ void sleepMs(int ms) {
   }
 }
 
-// No descriptor but 0, 1 and 2 may reach the command.
-void closeOnExecAbove2() {
-#ifdef CLOSE_RANGE_CLOEXEC
-  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+// No descriptor but 0, 1 and 2 may reach the job.
+void closeAbove2() {
+#ifdef __GLIBC__
+  if (close_range(3, ~0U, 0) == 0) return;
 #endif
   long max = sysconf(_SC_OPEN_MAX);
   if (max < 0 || max > 65536) max = 65536;
-  for (int fd = 3; fd < max; ++fd) {
-    int flags = fcntl(fd, F_GETFD);
-    if (flags >= 0 && !(flags & FD_CLOEXEC)) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+  for (int fd = 3; fd < max; ++fd) close(fd);
+}
+
+// The job's first process, the leader of its group: runs the shell as its
+// child and ends as the shell ends, with its status.  Should the viewer
+// die first (killed, crashed), the leader stops the whole group, so that
+// no job outlives its viewer.  A stop sent to the group reaches the shell
+// and what it runs; the leader only waits for the shell.
+[[noreturn]] void runJob(pid_t viewer, const char *command, const char *exec_failed) {
+  sigset_t watched, none;
+  sigemptyset(&watched);
+  sigaddset(&watched, SIGCHLD);
+  sigaddset(&watched, SIGTERM);
+  sigaddset(&watched, SIGINT);
+  sigaddset(&watched, SIGHUP);
+  sigaddset(&watched, SIGQUIT);
+  sigaddset(&watched, SIGUSR1);
+  sigprocmask(SIG_SETMASK, &watched, nullptr);
+  sigemptyset(&none);
+  prctl(PR_SET_PDEATHSIG, SIGUSR1);
+
+  const pid_t shell = fork();
+  if (shell < 0) {
+    perror(exec_failed);
+    _exit(1);
+  }
+  if (shell == 0) {
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execlp("sh", "sh", "-c", command, static_cast<char *>(nullptr));
+    perror(exec_failed);
+    _exit(1);
+  }
+  for (;;) {
+    // Also the viewer dying before the watch was set.
+    if (getppid() != viewer) kill(0, SIGKILL);  // the whole job, this process too
+    const int sig = sigwaitinfo(&watched, nullptr);
+    if (sig != SIGCHLD) continue;  // stops are the shell's to answer
+    int status;
+    const pid_t r = waitpid(shell, &status, WNOHANG);
+    if (r == shell) {
+      if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+      _exit(128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0));
+    }
+    if (r < 0 && errno != EINTR) _exit(1);
   }
 }
 
@@ -179,18 +221,16 @@ ProcessData process_fork(const char *name, const char *command, ProcessNotifyPro
   fflush(stdout);
   fflush(stderr);
 
+  const pid_t viewer = getpid();
   pid_t pid = fork();
   if (pid < 0) {
     perror("Cannot start a background job");
     return nullptr;
   }
   if (pid == 0) {
-    // The job starts clean: default signal actions, nothing blocked, a
-    // process group of its own that can be stopped as a whole.
+    // The job starts clean: default signal actions, a process group of its
+    // own that can be stopped as a whole, nothing of ours open.
     for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
     setpgid(0, 0);
     int in = open("/dev/null", O_RDONLY);
     if (in < 0) {
@@ -199,14 +239,12 @@ ProcessData process_fork(const char *name, const char *command, ProcessNotifyPro
       dup2(in, 0);
       close(in);
     }
-    closeOnExecAbove2();
+    closeAbove2();
     if (safe_dir && chdir(safe_dir) != 0) {
       perror(chdir_failed.c_str());
       _exit(1);
     }
-    execlp("sh", "sh", "-c", command, static_cast<char *>(nullptr));
-    perror(exec_failed.c_str());
-    _exit(1);
+    runJob(viewer, command, exec_failed.c_str());
   }
   // Also from this side, so that a stop right away already reaches the
   // group (the child may not have run yet).

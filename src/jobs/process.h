@@ -51,7 +51,10 @@ extern ProcessData gpd;
  * standard error); the job is then not listed and `notify_proc` is never
  * called.  Once started, `notify_proc(data, type)` is called exactly
  * once with PROCESS_ENDED, PROCESS_FAILED or PROCESS_KILLED, after which
- * the record is gone.
+ * the record is gone.  The job runs in a process group of its own, led
+ * by a process of ours that runs the shell and ends with its status; when
+ * the viewer dies without stopping the job (killed, crashed), the leader
+ * kills the whole group.
  */
 ProcessData process_fork(const char *name, const char *command, ProcessNotifyProc notify_proc,
                          XtPointer data);
@@ -60,7 +63,7 @@ ProcessData process_fork(const char *name, const char *command, ProcessNotifyPro
  * process_kill_process(pd):
  * Stops the job: SIGTERM to its process group, then, when the shell has
  * not ended within two seconds, SIGKILL to the group; waits for the
- * shell, tells the owner PROCESS_KILLED and removes the record.
+ * job's leader, tells the owner PROCESS_KILLED and removes the record.
  */
 void process_kill_process(ProcessData pd);
 

@@ -186,10 +186,8 @@ void cb_openFile(Widget, XtPointer, XtPointer) {
 
 void cb_doOpenFile(Widget, XtPointer, XtPointer) {
   if (!FileSel) return;
-  // The widget replaces its path string at the next call: keep a copy
-  // (of one call: XtNewString evaluates its argument more than once).
-  const char *chosen = XawFileSelectionGetPath(FileSel);
-  char *path = XtNewString(chosen);
+  // A name without a directory is one of the directory shown.
+  char *path = XawFileSelectionGetChosenPath(FileSel);
   if (char *dir = file_getDirOfPath(path)) {
     XtFree(open_directory);
     open_directory = XtNewString(dir);

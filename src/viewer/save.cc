@@ -384,19 +384,13 @@ void cb_save(Widget w, XtPointer client_data, XtPointer) {
 
 void cb_doSave(Widget, XtPointer client_data, XtPointer) {
   if (!FileSel) return;
-  const char *got = XawFileSelectionGetPath(FileSel);
-  /* "" is what the widget gives for a path it cannot hold: no choice. */
-  if (!got || !*got) return;
-  std::string path = got;
   /* A name without a directory is one of the directory shown, not of
    * the one zq was started in. */
-  if (path[0] != '/') {
-    std::string shown = XawFileSelectionGetDirectory(FileSel);
-    if (!shown.empty()) {
-      if (shown.back() != '/') shown += '/';
-      path = shown + path;
-    }
-  }
+  char *got = XawFileSelectionGetChosenPath(FileSel);
+  std::string path = got;
+  XtFree(got);
+  /* "" is what the widget gives for a path it cannot hold: no choice. */
+  if (path.empty()) return;
   if (file_fileIsDir(path.c_str())) {
     XawFileSelectionScan(FileSel, 1);
     return;

@@ -82,7 +82,9 @@ void cb_destroyQuarnet(Widget, XtPointer client_data, XtPointer) {
   XtDestroyWidget(shell);
 }
 
-void cb_shutdown(Widget, XtPointer, XtPointer) {
+void shutdown_removeLeftovers(void) {
+  // No job's end may touch the widgets from here on.
+  zq_exiting = 1;
   if (zq_psfile) {
     fclose(zq_psfile);
     zq_psfile = nullptr;
@@ -91,6 +93,10 @@ void cb_shutdown(Widget, XtPointer, XtPointer) {
   if (zq_filename_unc) unlink(zq_filename_unc);
   process_kill_all_processes();
   clean_safe_tempdir();
+}
+
+void cb_shutdown(Widget, XtPointer, XtPointer) {
+  shutdown_removeLeftovers();
   // The former handler (Xlib's prints the error and exits with status 1)
   // hears of the error only now that nothing is left behind.
   if (dying && old_Xerror) old_Xerror(zq_display, &bomb);

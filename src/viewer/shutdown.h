@@ -52,6 +52,16 @@ ZQ_CALLBACK(cb_destroyQuarnet);
  */
 ZQ_CALLBACK(cb_shutdown);
 
+/*
+ * shutdown_removeLeftovers():
+ * What every end of the process owes the system, without a request to the
+ * X server: sets zq_exiting, closes the document, removes its temporary
+ * copies, kills the background jobs and removes the safe working
+ * directory.  cb_shutdown runs it, and so does an end after the X
+ * connection was lost.  Running it again does nothing more.
+ */
+void shutdown_removeLeftovers(void);
+
 /* cb_destroy(w, widget, call_data): destroys the widget given as client
    data (a zoom window's shell, from its dismiss button). */
 ZQ_CALLBACK(cb_destroy);

@@ -28,6 +28,8 @@ ZQ_XAW_END
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+
+#include <string>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -888,6 +890,17 @@ String XawFileSelectionGetPath(Widget w)
 }
 
 String XawFileSelectionGetDirectory(Widget w) { return FSPART(w)->current_dir; }
+
+char *XawFileSelectionGetChosenPath(Widget w) {
+  std::string path = XawFileSelectionGetPath(w);
+  const char *shown = FSPART(w)->current_dir;
+  if (!path.empty() && path[0] != '/' && shown && *shown) {
+    std::string dir = shown;
+    if (dir.back() != '/') dir += '/';
+    path = dir + path;
+  }
+  return XtNewString(path.c_str());
+}
 
 void XawFileSelectionSetPath(Widget w, String path) { SetText(FSPART(w)->pathFS, path); }
 

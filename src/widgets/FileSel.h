@@ -106,6 +106,11 @@ String XawFileSelectionGetPath(Widget w);
  * before the first scan).  The string belongs to the widget. */
 String XawFileSelectionGetDirectory(Widget w);
 
+/* XawFileSelectionGetChosenPath: the path of XawFileSelectionGetPath with
+ * a relative name taken in the directory shown, not in the process's
+ * working directory ("" stays "").  The caller frees it with XtFree. */
+char *XawFileSelectionGetChosenPath(Widget w);
+
 /* XawFileSelectionSetPath: puts path (NULL: "") into the path field with
  * the insertion point at its end; nothing is scanned. */
 void XawFileSelectionSetPath(Widget w, String path);

@@ -34,6 +34,16 @@ long nowMs() {
 
 void sleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
 
+// Checks `done` every 20 ms until it holds or `timeout_ms` have passed;
+// returns whether it held.
+template <typename F>
+bool until(F done, int timeout_ms = 3000) {
+  for (long end = nowMs() + timeout_ms;; sleepMs(20)) {
+    if (done()) return true;
+    if (nowMs() > end) return false;
+  }
+}
+
 const unsigned long kRed = 0xff0000, kWhite = 0xffffff, kBlue = 0x0000ff;
 const char *kMarkColour = "#2020e0";
 const unsigned long kMark = 0x2020e0;
@@ -79,7 +89,9 @@ class MenusTest : public XServerTest {
     const std::string shown = file == "USE_DOC" ? doc : file;
     errfile = dir + "/zq.err";
     std::string ad = dir + "/test.ad";
-    writeFile(ad, std::string("ZQ*Quarnet.background: white\n") +
+    // Its scratch files in the test's directory: gone with it, however zq
+    // ends.
+    writeFile(ad, "ZQ.scratchDir: " + dir + "/\n" + "ZQ*Quarnet.background: white\n" +
                       "ZQ*newtoc.markBackground: " + kMarkColour + "\n" + resources);
     pid = fork();
     if (pid == 0) {
@@ -402,11 +414,9 @@ TEST_F(MenusTest, MagnifierResetAndLeavingEndTheChoice) {
   move(sq.x - 10, sq.y - 10);
   xdotool({"mousedown", "2"});
   move(sq.x + sq.w + 10, sq.y + sq.h + 10);
-  sleepMs(100);
-  EXPECT_GT(outlinePixels(page_area), 100);
+  EXPECT_TRUE(until([&] { return outlinePixels(page_area) > 100; })) << outlinePixels(page_area);
   xdotool({"mousedown", "1"});
-  sleepMs(100);
-  EXPECT_EQ(outlinePixels(page_area), 0);
+  EXPECT_TRUE(until([&] { return outlinePixels(page_area) == 0; })) << outlinePixels(page_area);
   xdotool({"mouseup", "1"});
   xdotool({"mouseup", "2"});
   sleepMs(200);

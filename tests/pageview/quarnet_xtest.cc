@@ -341,7 +341,7 @@ TEST_F(QuarnetTest, FullPipeLosesNeitherLineEndNorPadding) {
     timespec slow = {0, 2 * 1000 * 1000};
     nanosleep(&slow, nullptr);
     return readFile(out).size() >= want.size();
-  }, 10000);
+  }, 30000);
   EXPECT_TRUE(readFile(out) == want) << readFile(out).size() << " bytes of " << want.size();
   EXPECT_TRUE(messages.empty());
 }

@@ -26,7 +26,7 @@ std::set<std::string> definedSymbols(const std::vector<std::string> &nm_args) {
 }
 
 TEST(Symbols, NothingCollidesWithXaw3d) {
-  std::set<std::string> xaw = definedSymbols({"-D", "/usr/lib/x86_64-linux-gnu/libXaw3d.so"});
+  std::set<std::string> xaw = definedSymbols({"-D", ZQ_XAW3D_LIBRARY});  // the one we link
   ASSERT_GT(xaw.size(), 100u);
   // Our own definitions are those of our libraries' objects (the
   // executable also holds copies of library data it refers to).

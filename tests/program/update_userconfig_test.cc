@@ -188,17 +188,22 @@ TEST_F(UpdateUserconfig, FailuresLeaveTheFileAlone) {
   EXPECT_EQ(r.out.rfind("Usage: zq-update-userconfig [FILE]\n", 0), 0u) << r.out;
 
   // A directory the user may not write to: the file stays as it was and
-  // no temporary file is left behind.
-  std::string ro = dir + "/ro";
-  mkdir(ro.c_str(), 0755);
+  // no temporary file is left behind.  The user (nobody) runs a copy of
+  // the tool from a place it can reach, wherever the checkout is.
+  const std::string ro = makeTestDirReachableBy("userconfig-nobody", 65534, 65534);
+  if (ro.empty()) GTEST_SKIP() << "no directory that user nobody can reach";
+  const std::string copy = ro + "/zq-update-userconfig";
+  writeFile(copy, readFile(tool()));
+  chmod(copy.c_str(), 0755);
   writeFile(ro + "/zq", fixture("old.zq"));
   chmod((ro + "/zq").c_str(), 0644);
-  r = runCommand({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", tool(),
+  r = runCommand({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", copy,
                   ro + "/zq"});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("is unchanged"), std::string::npos) << r.err;
   EXPECT_EQ(readFile(ro + "/zq"), fixture("old.zq"));
   EXPECT_FALSE(exists(ro + "/zq.bak"));
+  removeTree(ro);
 }
 
 }  // namespace

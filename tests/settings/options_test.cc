@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -202,9 +203,16 @@ TEST_F(OptionsFileTest, FailuresLeaveTheFileUntouched) {
       {"unreadable file", 0777, 0000, true, 0, "Cannot read"},
       {"write failure (file size limit)", 0755, 0644, false, 1024, "Cannot write temporary"},
   };
+  // What user nobody tries must be within its reach, wherever the
+  // checkout is.
+  const std::string reachable = makeTestDirReachableBy("options-nobody", 65534, 65534);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string sub = dir + "/" + std::to_string(&c - cases);
+    if (c.as_nobody && reachable.empty()) {
+      std::cout << "Case skipped, no directory that user nobody can reach: " << c.what << "\n";
+      continue;
+    }
+    const std::string sub = (c.as_nobody ? reachable : dir) + "/" + std::to_string(&c - cases);
     ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
     const std::string file = sub + "/zq";
     writeFile(file, original);
@@ -228,6 +236,7 @@ TEST_F(OptionsFileTest, FailuresLeaveTheFileUntouched) {
     EXPECT_EQ(readFile(file), original);
     EXPECT_EQ(listDir(sub), std::vector<std::string>{"zq"});
   }
+  if (!reachable.empty()) removeTree(reachable);
 }
 
 TEST(OptionsTextTest, SqueezeAndSpecifications) {

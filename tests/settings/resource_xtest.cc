@@ -21,6 +21,7 @@
 #include "app/main_xerror.h"
 #include "settings/resource.h"
 #include "settings/scale_screen.h"
+#include "support/viewer_support.h"
 #include "widgets/MButton.h"
 #include "widgets/xaw.h"
 ZQ_XAW_BEGIN
@@ -449,11 +450,17 @@ TEST_F(ResourceProgram, UnreadableUserFileIsReportedAsSuch) {
 }
 
 TEST_F(ResourceProgram, CurrentVersionPassesTheCheck) {
-  writeFile(home + "/.zq", "ZQ.version: zq 3.7.3.90\n");
-  CommandResult r = runZq({}, 3000);  // it runs on; only its start matters
-  EXPECT_EQ(r.err.find("incompatible"), std::string::npos) << r.err;
+  // It starts: its window comes up, and it is ended in order.
+  writeFile(home + "/.zq", "ZQ.version: zq 3.7.3.90\nZQ.scratchDir: " + home + "/\n");
+  const std::string err = home + "/zq.err";
+  pid_t pid = viewer_support::spawnZq({}, err, home);
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(viewer_support::waitFor([&] { return viewer_support::zqWindow(dpy) != 0; }, 10000))
+      << readFile(err);
+  EXPECT_EQ(viewer_support::endProcess(pid, 5000), 0);
+  EXPECT_EQ(readFile(err).find("incompatible"), std::string::npos) << readFile(err);
   writeFile(home + "/.zq", "ZQ.version: zq 3.6.7\n");
-  r = runZq();
+  CommandResult r = runZq();
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("zq Error: incompatible resources."), std::string::npos);
 }

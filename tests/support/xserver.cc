@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <ftw.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -123,11 +124,25 @@ struct ReaperAccess : XServerTest {
   }
   void TestBody() override {}
 };
+std::vector<void (*)()> &endHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
 struct Reaper : ::testing::Environment {
-  void TearDown() override { ReaperAccess::reap(); }
+  void TearDown() override {
+    auto &hooks = endHooks();
+    while (!hooks.empty()) {
+      void (*fn)() = hooks.back();
+      hooks.pop_back();
+      fn();
+    }
+    ReaperAccess::reap();
+  }
 };
 const auto *reaper_registered = ::testing::AddGlobalTestEnvironment(new Reaper);
 }  // namespace
+
+void atServerEnd(void (*fn)()) { endHooks().push_back(fn); }
 
 CommandResult runCommand(const std::vector<std::string> &argv_in,
                          const std::vector<std::string> &env, const std::string &input,
@@ -211,6 +226,34 @@ std::string makeTestDir(const std::string &prefix) {
   }
   chmod(tmpl.c_str(), 0755);
   return tmpl;
+}
+
+namespace {
+// Whether user `uid` (group `gid`) may enter and list `dir`, tried in a
+// child that becomes that user.
+bool reachableBy(const std::string &dir, uid_t uid, gid_t gid) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(0, nullptr) || setresgid(gid, gid, gid) || setresuid(uid, uid, uid)) _exit(2);
+    _exit(access(dir.c_str(), R_OK | X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
+std::string makeTestDirReachableBy(const std::string &prefix, uid_t uid, gid_t gid) {
+  // The build tree when the user reaches it (the checkout may lie below a
+  // private home directory), else a public place that is not /tmp.
+  for (const std::string base : {std::string(ZQ_TEST_WORKDIR), std::string("/var/tmp")}) {
+    std::string tmpl = base + "/" + prefix + "-XXXXXX";
+    if (!mkdtemp(&tmpl[0])) continue;
+    chmod(tmpl.c_str(), 0755);
+    if (reachableBy(tmpl, uid, gid)) return tmpl;
+    rmdir(tmpl.c_str());
+  }
+  return "";
 }
 
 void removeTree(const std::string &path) {

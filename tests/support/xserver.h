@@ -14,6 +14,7 @@
 // templates.  Test sources include this header first.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,12 @@ class XServerTest : public ::testing::Test {
   Display *dpy = nullptr;
 };
 
+// Registers `fn` to run once all tests of the program are done, while the
+// shared server still runs (last registered, first run): the place to end
+// what a test started that must outlive the test, such as a viewer inside
+// the test process.
+void atServerEnd(void (*fn)());
+
 // Runs a command (argv[0] looked up on PATH) with the given extra
 // environment, feeding it `input`, and collects its standard output,
 // standard error and exit status.  Gives up (killing the child) after
@@ -70,6 +77,12 @@ CommandResult runCommand(const std::vector<std::string> &argv,
 // caller with removeTree when the test is done.
 std::string makeTestDir(const std::string &prefix);
 void removeTree(const std::string &path);
+
+// As makeTestDir, for a directory that user `uid` of group `gid` can
+// reach (enter and list), for tests that drop to another user: below the
+// test area when that user reaches it, else below /var/tmp.  "" when
+// there is no such place.
+std::string makeTestDirReachableBy(const std::string &prefix, uid_t uid, gid_t gid);
 void writeFile(const std::string &path, const std::string &contents);
 std::string readFile(const std::string &path);
 

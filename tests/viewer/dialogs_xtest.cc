@@ -59,9 +59,7 @@ class DialogsTest : public viewer_support::DirTest {
   void start() {
     if (started) return;
     started = true;
-    std::string home = dir + "/../dialogs-home";
-    mkdir(home.c_str(), 0700);
-    viewer_start::start({}, home, viewer_start::countMainPages);
+    viewer_start::start({}, viewer_start::processHome(), viewer_start::countMainPages);
   }
 
   void settle() { pump([] { return false; }, 100); }

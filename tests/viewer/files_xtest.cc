@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,9 +66,27 @@ class CmdlineWatch {
       for (char &c : cmd)
         if (!c) c = ' ';
       for (const std::string &s : secrets_)
-        if (cmd.find(s) != std::string::npos && seen_.empty()) seen_ = cmd;
+        if (cmd.find(s) != std::string::npos && seen_.empty() && descendant(pid)) seen_ = cmd;
     }
     ++scans_;
+  }
+  // Whether process `pid` descends from this test (other test programs on
+  // the machine may use the same passwords).
+  static bool descendant(const std::string &pid) {
+    const std::string self = std::to_string(getpid());
+    std::string p = pid;
+    for (int depth = 0; depth < 64 && p != "0" && p != "1"; ++depth) {
+      const std::string stat = readFile("/proc/" + p + "/stat");
+      const size_t close = stat.rfind(')');
+      if (close == std::string::npos) return false;
+      std::istringstream rest(stat.substr(close + 2));
+      char state;
+      long ppid = 0;
+      if (!(rest >> state >> ppid)) return false;
+      p = std::to_string(ppid);
+      if (p == self) return true;
+    }
+    return false;
   }
   std::vector<std::string> secrets_;
   std::thread thread_;
@@ -203,8 +222,8 @@ TEST_F(FilesTest, OpenDialogExtensionsAndReopen) {
   type("second.ps");
   key("Return");
   EXPECT_EQ(waitPage(8), 8) << readFile(errfile);
-  sleepMs(300);
-  EXPECT_EQ(findTop("fileSelPopup"), 0u) << "the dialog stayed up";
+  EXPECT_TRUE(viewer_support::waitFor([&] { return findTop("fileSelPopup") == 0; }, 3000))
+      << "the dialog stayed up";
 
   // Reopen (".") reads the file again.
   pointerInto(win);
@@ -335,8 +354,7 @@ TEST_F(FilesTest, PdfPasswordIsAskedForAndNeverOnACommandLine) {
   typeSecret(right);
   key("Return");
   EXPECT_EQ(waitPage(12, 15000), 12) << readFile(errfile);
-  sleepMs(300);
-  EXPECT_EQ(findTop("dialogPopup"), 0u);
+  EXPECT_TRUE(viewer_support::waitFor([&] { return findTop("dialogPopup") == 0; }, 3000));
   watch.finish();
   EXPECT_GT(watch.scans(), 10);
   EXPECT_EQ(watch.seen(), "") << "a password on a command line";

@@ -189,6 +189,17 @@ TEST_F(SaveDialogTest, NamesAreTakenInTheDirectoryShown) {
     closeDialogs();
   }
   EXPECT_STREQ(zq_filename, file.c_str()) << "the document was replaced";
+
+  // Open takes a bare name in the directory shown too.
+  cb_openFile(nullptr, nullptr, nullptr);
+  settle();
+  XawFileSelectionSetPath(FileSel, const_cast<char *>(out.c_str()));
+  XawFileSelectionScan(FileSel, 1);
+  XawFileSelectionSetPath(FileSel, const_cast<char *>("bare.ps"));
+  press("button2");
+  EXPECT_FALSE(note_isVisible()) << "bare.ps was looked for where zq was started";
+  EXPECT_STREQ(zq_filename, (out + "bare.ps").c_str());
+  closeDialogs();
 }
 
 }  // namespace

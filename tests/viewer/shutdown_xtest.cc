@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "jobs/process.h"
+#include "app/zq_signal.h"
 #include "menus/zoom.h"
 #include "support/viewer_support.h"
 #include "viewer/confirm.h"
@@ -41,7 +42,7 @@ using viewer_start::pump;
 using viewer_support::sleepMs;
 
 struct Proc {
-  pid_t pid = 0, ppid = 0;
+  pid_t pid = 0, ppid = 0, pgrp = 0;
   char state = '?';
   std::vector<std::string> argv;
 };
@@ -63,7 +64,7 @@ std::vector<Proc> processes() {
     Proc p;
     p.pid = static_cast<pid_t>(pid);
     std::istringstream rest(line.substr(close + 2));
-    rest >> p.state >> p.ppid;
+    rest >> p.state >> p.ppid >> p.pgrp;
     std::ifstream cmd(base + "/cmdline");
     std::string word;
     while (std::getline(cmd, word, '\0')) p.argv.push_back(word);
@@ -84,6 +85,14 @@ bool alive(pid_t pid) {
   for (const Proc &p : processes())
     if (p.pid == pid) return p.state != 'Z';
   return false;
+}
+
+// The running members of process group `pgrp`.
+std::vector<Proc> groupMembers(pid_t pgrp) {
+  std::vector<Proc> out;
+  for (const Proc &p : processes())
+    if (p.pgrp == pgrp && p.state != 'Z') out.push_back(p);
+  return out;
 }
 
 std::string joined(const std::vector<std::string> &v) {
@@ -130,11 +139,15 @@ class ShutdownTest : public viewer_support::DirTest {
 
   // Starts zq with the extra resource lines `resources` and `args`; waits
   // for its window and the first page.
-  void startZq(const std::string &resources, const std::vector<std::string> &args) {
+  // With `display`, on that server (watched through `watch`) instead of
+  // the shared one.
+  void startZq(const std::string &resources, const std::vector<std::string> &args,
+               const std::string &display = "") {
     errfile = dir + "/zq.err";
     std::string ad = dir + "/test.ad";
     writeFile(ad, "ZQ.scratchDir: " + scratch + "/\n" + resources);
     std::vector<std::string> argv = {"--ad=" + ad};
+    if (!display.empty()) argv.insert(argv.end(), {"-display", display});
     argv.insert(argv.end(), args.begin(), args.end());
     pid = viewer_support::spawnZq(argv, errfile, home);
     ASSERT_GT(pid, 0);
@@ -147,7 +160,8 @@ class ShutdownTest : public viewer_support::DirTest {
 
   // The viewable top-level windows of class ZQ, oldest first.
   std::vector<Window> windows() {
-    return viewer_support::zqWindows(dpy, [](const char *name, const XWindowAttributes &a) {
+    return viewer_support::zqWindows(watch ? watch : dpy, [](const char *name,
+                                                             const XWindowAttributes &a) {
       return name && strcmp(name, "confirmPopup") && a.width > 150;
     });
   }
@@ -172,7 +186,7 @@ class ShutdownTest : public viewer_support::DirTest {
     return found;
   }
 
-  int shownPage(Window w) { return viewer_docs::shownPage(dpy, w); }
+  int shownPage(Window w) { return viewer_docs::shownPage(watch ? watch : dpy, w); }
 
   void xdotool(const std::vector<std::string> &args) { viewer_support::xdotool(args); }
 
@@ -198,6 +212,7 @@ class ShutdownTest : public viewer_support::DirTest {
   std::string scratch, errfile;
   pid_t pid = -1;
   Window win = 0;
+  Display *watch = nullptr;  // the server watched, when not the shared one
   std::vector<pid_t> started;
 };
 
@@ -246,6 +261,57 @@ TEST_F(ShutdownTest, EveryWayOutCleansUpAndExitsZero) {
     if (c.how == SIGNAL) {
       EXPECT_NE(readFile(errfile).find("zq: terminated by signal 15"), std::string::npos);
     }
+  }
+}
+
+TEST_F(ShutdownTest, InterruptAndLostServerStillCleanUp) {
+  enum How { INTERRUPT, SERVER_GONE };
+  struct Case {
+    const char *name;
+    How how;
+    int status;
+  } cases[] = {
+      {"SIGINT", INTERRUPT, 0},
+      {"the X server goes away", SERVER_GONE, 1},
+  };
+  std::string file = gzippedDocument(3);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // A server of its own, to be taken away from under the viewer.
+    XServer own;
+    watch = XOpenDisplay(own.name().c_str());
+    ASSERT_NE(watch, nullptr);
+    startZq("", {file}, own.name());
+    if (HasFatalFailure()) {
+      XCloseDisplay(watch);
+      watch = nullptr;
+      return;
+    }
+    std::string during = joined(viewer_support::listDir(scratch));
+    EXPECT_NE(during.find("zq-safe-workdir-"), std::string::npos) << during;
+    EXPECT_NE(during.find("zq_"), std::string::npos) << during;
+    std::vector<Proc> children = childrenOf(pid);
+    if (c.how == INTERRUPT) {
+      kill(pid, SIGINT);
+    } else {
+      XCloseDisplay(watch);
+      watch = nullptr;
+      kill(own.pid(), SIGTERM);  // Xvfb removes its lock and socket
+    }
+    EXPECT_EQ(waitExit(pid, 10000), c.status) << readFile(errfile);
+    // The interpreter is ours to end too.
+    EXPECT_TRUE(viewer_support::waitFor(
+        [&] {
+          for (const Proc &p : children)
+            if (alive(p.pid)) return false;
+          return true;
+        },
+        5000));
+    expectNothingLeft(children, c.name);
+    if (c.how == INTERRUPT)
+      EXPECT_NE(readFile(errfile).find("zq: terminated by signal 2\n"), std::string::npos);
+    if (watch) XCloseDisplay(watch);
+    watch = nullptr;
   }
 }
 
@@ -429,6 +495,66 @@ TEST_F(ShutdownTest, XErrorShutsDownInOrderAndIsReported) {
   EXPECT_EQ(waitExit(child, 20000), 1) << readFile(err);
   EXPECT_NE(readFile(err).find("BadWindow"), std::string::npos) << readFile(err);
   EXPECT_EQ(joined(viewer_support::listDir(scratch)), "");
+}
+
+TEST_F(ShutdownTest, BackgroundJobsDoNotOutliveTheViewer) {
+  // A job of two levels, a shell and what it runs, the way a conversion
+  // runs.
+  struct Case {
+    const char *name;
+    int sig;
+    int status;
+  } cases[] = {
+      {"SIGINT: the orderly end", SIGINT, 0},
+      {"SIGKILL: no end of its own", SIGKILL, 128 + SIGKILL},
+  };
+  std::string file = dir + "/doc.ps";
+  writeFile(file, viewer_docs::makeDocument(1));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string marks = dir + "/marks", err = dir + "/child.err";
+    unlink(marks.c_str());
+    pid_t child = inChild(childOptions(dir, scratch, file), home, err, [&] {
+      signal_setSignalHandlers(1);
+      viewer_start::waitDrawn();
+      ProcessData job = process_fork("slow conversion", "sleep 300; true", nullptr, nullptr);
+      writeFile(marks, job ? std::to_string(job->pid) + "\n" : "none\n");
+      pump([] { return false; }, 60000);
+    });
+    ASSERT_GT(child, 0);
+    started.push_back(child);
+    ASSERT_TRUE(viewer_support::waitFor([&] { return !readFile(marks).empty(); }, 15000))
+        << readFile(err);
+    const pid_t job = atoi(readFile(marks).c_str());
+    ASSERT_GT(job, 0);
+    // The job runs (its shell and the sleep) before the viewer goes.
+    ASSERT_TRUE(viewer_support::waitFor(
+        [&] {
+          for (const Proc &p : groupMembers(job))
+            if (!p.argv.empty() && p.argv[0] == "sleep") return true;
+          return false;
+        },
+        5000));
+    kill(child, c.sig);
+    EXPECT_EQ(waitExit(child, 10000), c.status) << readFile(err);
+    // Orphans come to the test: reap them while waiting.
+    EXPECT_TRUE(viewer_support::waitFor(
+        [&] {
+          while (waitpid(-1, nullptr, WNOHANG) > 0) {
+          }
+          return groupMembers(job).empty();
+        },
+        5000))
+        << [&] {
+             std::string left;
+             for (const Proc &p : groupMembers(job)) left += joined(p.argv) + "; ";
+             return left;
+           }();
+    kill(-job, SIGKILL);  // what a failure left
+    if (c.sig == SIGINT) EXPECT_EQ(joined(viewer_support::listDir(scratch)), "");
+    removeTree(scratch);
+    mkdir(scratch.c_str(), 0700);
+  }
 }
 
 /*----------------------------------------------------------------------

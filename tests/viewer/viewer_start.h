@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/shutdown.h"
 #include "viewer/viewer_launch.h"
 
 namespace viewer_start {
@@ -39,6 +40,26 @@ inline bool pump(const std::function<bool()> &done, int timeout_ms = 10000) {
   return true;
 }
 
+// What the end of the program would have done, for the viewer started in
+// this process, once the tests are done: its interpreter stopped, its
+// temporary files, jobs and safe working directory gone.
+inline void stop() {
+  if (!app_con || zq_exiting) return;
+  if (page) QuarnetDisableInterpreter(page);
+  shutdown_removeLeftovers();
+}
+
+// A HOME for the viewer of this test process, made at the first call and
+// removed once the tests are done.
+inline const std::string &processHome() {
+  static std::string home;
+  if (home.empty()) {
+    home = makeTestDir("home");
+    atServerEnd([] { removeTree(processHome()); });
+  }
+  return home;
+}
+
 // Starts the viewer with the command-line words `options` (a document
 // name last, if any), HOME set to `home` and zq-interp found on PATH;
 // `after_build` as for viewer_launch::launch.  Returns false when a step
@@ -48,6 +69,12 @@ inline bool start(const std::vector<std::string> &options, const std::string &ho
   setenv("HOME", home.c_str(), 1);
   std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
   setenv("PATH", path.c_str(), 1);
+
+  static bool stop_registered = false;
+  if (!stop_registered) {
+    stop_registered = true;
+    atServerEnd(stop);
+  }
 
   static std::vector<std::string> words;
   words = {"zq"};

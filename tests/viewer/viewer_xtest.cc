@@ -161,6 +161,19 @@ class ViewerTest : public viewer_support::DirTest {
   }
 
   // Entries whose page-mark box is drawn.
+  // markedEntries once it shows `want`, or what it showed last after
+  // `timeout_ms`.
+  std::string waitMarks(int current, int entries, const std::string &want,
+                        int timeout_ms = 3000) {
+    long end = nowMs() + timeout_ms;
+    std::string seen = markedEntries(current, entries);
+    while (seen != want && nowMs() < end) {
+      sleepMs(40);
+      seen = markedEntries(current, entries);
+    }
+    return seen;
+  }
+
   std::string markedEntries(int current, int entries) {
     TocGeometry g = tocGeometry(current);
     std::string marks(static_cast<size_t>(entries), '.');
@@ -259,16 +272,13 @@ TEST_F(ViewerTest, MarksShowInThePageList) {
   ASSERT_EQ(waitPage(0), 0);
   pointerOnPage();
   key("M");  // mark the current page
-  sleepMs(300);
-  EXPECT_EQ(markedEntries(0, 5), "*....");
+  EXPECT_EQ(waitMarks(0, 5, "*...."), "*....");
   key("Next");
   ASSERT_EQ(waitPage(1), 1);
   key("M");
-  sleepMs(300);
-  EXPECT_EQ(markedEntries(1, 5), "**...");
+  EXPECT_EQ(waitMarks(1, 5, "**..."), "**...");
   key("N");  // unmark it again
-  sleepMs(300);
-  EXPECT_EQ(markedEntries(1, 5), "*....");
+  EXPECT_EQ(waitMarks(1, 5, "*...."), "*....");
 
   // Button 2 sweeps marks over the entries it passes.
   TocGeometry g = tocGeometry(1);
@@ -279,8 +289,7 @@ TEST_F(ViewerTest, MarksShowInThePageList) {
   pointerTo(x, g.top0 + 3 * g.line + g.line / 2);
   pointerTo(x, g.top0 + 4 * g.line + g.line / 2);
   xdotool({"mouseup", "2"});
-  sleepMs(300);
-  EXPECT_EQ(markedEntries(1, 5), "*.***");
+  EXPECT_EQ(waitMarks(1, 5, "*.***"), "*.***");
 }
 
 TEST_F(ViewerTest, DescendingOrderShowsLastFilePageFirst) {
