@@ -582,6 +582,25 @@ int target_size(int width, int height, int raster, unsigned, unsigned char *imag
   return 0;
 }
 
+namespace {
+
+// Tells the page widget `message` ("PAGE" or "DONE"): our window in the
+// first data word, the interpreter's generation in the second.
+void report(Atom message) {
+  XEvent ev;
+  memset(&ev, 0, sizeof ev);
+  ev.xclient.type = ClientMessage;
+  ev.xclient.display = t.dpy;
+  ev.xclient.window = t.window;
+  ev.xclient.message_type = message;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(t.comm);
+  ev.xclient.data.l[1] = static_cast<long>(t.generation);
+  XSendEvent(t.dpy, t.window, False, 0, &ev);
+}
+
+}  // namespace
+
 int target_page() {
   if (!t.image) return 0;
   if (t.mode != DIRECT) convert();
@@ -594,16 +613,7 @@ int target_page() {
 
   // In the same request stream as the puts, so the widget hears of the page
   // only when it is drawn.
-  XEvent ev;
-  memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.display = t.dpy;
-  ev.xclient.window = t.window;
-  ev.xclient.message_type = t.a_page;
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(t.comm);
-  ev.xclient.data.l[1] = static_cast<long>(t.generation);
-  XSendEvent(t.dpy, t.window, False, 0, &ev);
+  report(t.a_page);
   XFlush(t.dpy);
   wait_for_next();
   return 0;
@@ -611,15 +621,6 @@ int target_page() {
 
 void target_done() {
   if (!t.dpy) return;
-  XEvent ev;
-  memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.display = t.dpy;
-  ev.xclient.window = t.window;
-  ev.xclient.message_type = t.a_done;
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(t.comm);
-  ev.xclient.data.l[1] = static_cast<long>(t.generation);
-  XSendEvent(t.dpy, t.window, False, 0, &ev);
+  report(t.a_done);
   XSync(t.dpy, False);
 }
