@@ -98,10 +98,7 @@ void ConfirmPopupSetButton(int button, XtCallbackProc callback) {
     w = cancelButton;
   else
     return;
-  if (callback) {
-    XtRemoveAllCallbacks(w, XtNcallback);
-    XtAddCallback(w, XtNcallback, callback, nullptr);
-  }
+  if (callback) widgets_setOnlyCallback(w, callback);
 }
 
 void ConfirmPopupSetMessage(const char *which, const char *message) {

@@ -248,10 +248,7 @@ void DialogPopupSetButton(int button, const char *label, XtCallbackProc callback
   else
     return;
   if (label) XtVaSetValues(w, XtNlabel, label, nullptr);
-  if (callback) {
-    XtRemoveAllCallbacks(w, XtNcallback);
-    XtAddCallback(w, XtNcallback, callback, nullptr);
-  }
+  if (callback) widgets_setOnlyCallback(w, callback);
 }
 
 void DialogPopupSetPrompt(const char *s) {

@@ -138,6 +138,11 @@ void widgets_setText(Widget w, const char *text) {
   XtVaSetValues(w, XtNinsertPosition, static_cast<XawTextPosition>(strlen(text)), nullptr);
 }
 
+void widgets_setOnlyCallback(Widget w, XtCallbackProc proc) {
+  XtRemoveAllCallbacks(w, XtNcallback);
+  XtAddCallback(w, XtNcallback, proc, nullptr);
+}
+
 char *newString(const std::string &s) {
   char *p = XtMalloc(static_cast<Cardinal>(s.size() + 1));
   memcpy(p, s.c_str(), s.size() + 1);

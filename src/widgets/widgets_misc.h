@@ -62,6 +62,10 @@ Widget widgets_createLabeledTextField(const char *name, Widget parent);
 const char *widgets_getText(Widget w);
 void widgets_setText(Widget w, const char *text);
 
+/* widgets_setOnlyCallback(w, proc): `proc` (client data null) becomes the
+   only callback of w's XtNcallback list. */
+void widgets_setOnlyCallback(Widget w, XtCallbackProc proc);
+
 /* newString(s): a copy of `s` the caller frees with XtFree. */
 char *newString(const std::string &s);
 
