@@ -23,6 +23,7 @@
 #include <string>
 
 #include "bench_util.h"
+#include "document/doc_input.h"
 #include "document/ps.h"
 
 /*

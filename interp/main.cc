@@ -25,6 +25,8 @@ extern "C" {
 #include "readahead.h"
 #include "target.h"
 
+#include "protocol/protocol.h"
+
 namespace {
 
 const char *progname = "zq-interp";
@@ -101,10 +103,10 @@ int main(int argc, char **argv) {
 
   std::string password;
   bool have_password = false;
-  if (const char *pw = getenv("ZQ_PDF_PASSWORD")) {
+  if (const char *pw = getenv(QUARNET_PASSWORD_ENV)) {
     password = pw;
     have_password = true;
-    unsetenv("ZQ_PDF_PASSWORD");  // not for whatever the library may run
+    unsetenv(QUARNET_PASSWORD_ENV);  // not for whatever the library may run
   }
 
   char buf[64];

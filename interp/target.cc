@@ -4,6 +4,8 @@
  */
 #include "target.h"
 
+#include "protocol/protocol.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -426,7 +428,7 @@ bool target_open(std::string &err) {
   // draw; the check while waiting covers a parent gone before this.
   t.parent = getppid();
   prctl(PR_SET_PDEATHSIG, SIGTERM);
-  const char *env = getenv("QUARNET");
+  const char *env = getenv(QUARNET_ENV);
   if (!env || !*env) {
     err = "QUARNET is not set";
     return false;
@@ -441,7 +443,7 @@ bool target_open(std::string &err) {
   t.dest = n == 2 ? pix : 0;
   // The widget tells its starts apart by this tag, returned with every
   // message; one it cannot read is left out.
-  if (const char *g = getenv("QUARNET_GENERATION")) {
+  if (const char *g = getenv(QUARNET_GENERATION_ENV)) {
     char *end = nullptr;
     errno = 0;
     unsigned long v = strtoul(g, &end, 10);
@@ -455,11 +457,11 @@ bool target_open(std::string &err) {
   }
   XSetErrorHandler(swallow_errors);
   std::string prop, colors;
-  Atom a_prop = XInternAtom(t.dpy, "QUARNET", False);
-  Atom a_colors = XInternAtom(t.dpy, "QUARNET_COLORS", False);
-  t.a_page = XInternAtom(t.dpy, "PAGE", False);
-  t.a_next = XInternAtom(t.dpy, "NEXT", False);
-  t.a_done = XInternAtom(t.dpy, "DONE", False);
+  Atom a_prop = XInternAtom(t.dpy, QUARNET_ATOM, False);
+  Atom a_colors = XInternAtom(t.dpy, QUARNET_COLORS_ATOM, False);
+  t.a_page = XInternAtom(t.dpy, QUARNET_PAGE, False);
+  t.a_next = XInternAtom(t.dpy, QUARNET_NEXT, False);
+  t.a_done = XInternAtom(t.dpy, QUARNET_DONE, False);
   if (!read_string_property(t.window, a_prop, prop)) {
     err = "window has no QUARNET property";
     return false;
@@ -580,6 +582,25 @@ int target_size(int width, int height, int raster, unsigned, unsigned char *imag
   return 0;
 }
 
+namespace {
+
+// Tells the page widget `message` ("PAGE" or "DONE"): our window in the
+// first data word, the interpreter's generation in the second.
+void report(Atom message) {
+  XEvent ev;
+  memset(&ev, 0, sizeof ev);
+  ev.xclient.type = ClientMessage;
+  ev.xclient.display = t.dpy;
+  ev.xclient.window = t.window;
+  ev.xclient.message_type = message;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(t.comm);
+  ev.xclient.data.l[1] = static_cast<long>(t.generation);
+  XSendEvent(t.dpy, t.window, False, 0, &ev);
+}
+
+}  // namespace
+
 int target_page() {
   if (!t.image) return 0;
   if (t.mode != DIRECT) convert();
@@ -592,16 +613,7 @@ int target_page() {
 
   // In the same request stream as the puts, so the widget hears of the page
   // only when it is drawn.
-  XEvent ev;
-  memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.display = t.dpy;
-  ev.xclient.window = t.window;
-  ev.xclient.message_type = t.a_page;
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(t.comm);
-  ev.xclient.data.l[1] = static_cast<long>(t.generation);
-  XSendEvent(t.dpy, t.window, False, 0, &ev);
+  report(t.a_page);
   XFlush(t.dpy);
   wait_for_next();
   return 0;
@@ -609,15 +621,6 @@ int target_page() {
 
 void target_done() {
   if (!t.dpy) return;
-  XEvent ev;
-  memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.display = t.dpy;
-  ev.xclient.window = t.window;
-  ev.xclient.message_type = t.a_done;
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(t.comm);
-  ev.xclient.data.l[1] = static_cast<long>(t.generation);
-  XSendEvent(t.dpy, t.window, False, 0, &ev);
+  report(t.a_done);
   XSync(t.dpy, False);
 }

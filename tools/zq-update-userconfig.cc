@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "config/class_resources.h"
-#include "config/main_resources.h"
-#include "config/version.h"
+#include "settings/class_resources.h"
+#include "settings/main_resources.h"
+#include "base/version.h"
 
 namespace {
 

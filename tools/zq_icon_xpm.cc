@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "config/zq_icon.xbm"
+#include "settings/zq_icon.xbm"
 
 int main(int argc, char **argv) {
   if (argc != 2) {

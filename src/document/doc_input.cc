@@ -21,8 +21,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "config/error.h"
-#include "config/file.h"
+#include "base/error.h"
+#include "base/file.h"
+#include "base/text.h"
 #include "document/ps_io.h"
 
 namespace {
@@ -75,16 +76,6 @@ int runCommand(const char *const *argv, int out_fd, int err_fd, int dir_fd) {
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return -1;
-}
-
-/* `name` as an absolute path, for commands that run elsewhere. */
-std::string absoluteName(const char *name) {
-  if (!name || name[0] == '/') return name ? name : "";
-  char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) return name;
-  std::string s = cwd;
-  if (s.empty() || s.back() != '/') s += '/';
-  return s + name;
 }
 
 /* The password as one argument in an interpreter argument file: bare when
@@ -262,33 +253,6 @@ int doc_hasPathOption(const char *command) {
   return 0;
 }
 
-char *doc_quoteShellWord(const char *text) {
-  std::string out = "'";
-  for (const char *p = text ? text : ""; *p; p++) {
-    if (*p == '\'')
-      out += "'\\''";
-    else
-      out += *p;
-  }
-  out += '\'';
-  return dupString(out);
-}
-
-char *doc_expandTemplate(const char *tmpl, const char *const *values, int nvalues) {
-  std::string out;
-  int used = 0;
-  for (const char *p = tmpl ? tmpl : ""; *p; p++) {
-    if (p[0] == '%' && p[1] == 's' && used < nvalues) {
-      out += values[used] ? values[used] : "";
-      used++;
-      p++;
-    } else {
-      out += *p;
-    }
-  }
-  return dupString(out);
-}
-
 char *doc_pdfScanCommand(const char *setting, int safer) {
   if (!setting) return nullptr;
   std::string s = setting;
@@ -319,11 +283,8 @@ char *doc_uncompressInput(FILE **fileP, const char *filename, const char *filena
   }
   const char *prog = kind == 'b' ? "bzip2" : "gzip";
   const char *argv[] = {prog, "-dc", "--", filename ? filename : "", nullptr};
-  char *qin = doc_quoteShellWord(filename);
-  char *qout = doc_quoteShellWord(tmp);
-  std::string shown = std::string(prog) + " -dc " + qin + " >" + qout;
-  free(qin);
-  free(qout);
+  std::string shown =
+      std::string(prog) + " -dc " + quoted_filename(filename) + " >" + quoted_filename(tmp);
 
   int status = runCommand(argv, fd, -1, -1);
   close(fd);
@@ -358,22 +319,12 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
    * where the viewer stands. */
   std::string pdf_name = zq_gs_safeDir ? absoluteName(filename) : filename ? filename : "";
   std::string dsc_name = zq_gs_safeDir ? absoluteName(dsc) : dsc;
-  char *qpdf = doc_quoteShellWord(pdf_name.c_str());
-  char *qdsc = doc_quoteShellWord(dsc_name.c_str());
+  std::string qpdf = quoted_filename(pdf_name.c_str());
+  std::string qdsc = quoted_filename(dsc_name.c_str());
   if (strstr(cmd_scan_pdf, "%pdf") && strstr(cmd_scan_pdf, "%dsc")) {
     /* Replace both in one pass, so a name holding "%dsc" stays intact. */
-    std::string t = cmd_scan_pdf;
-    for (size_t i = 0; i < t.size();) {
-      if (t.compare(i, 4, "%pdf") == 0) {
-        command += qpdf;
-        i += 4;
-      } else if (t.compare(i, 4, "%dsc") == 0) {
-        command += qdsc;
-        i += 4;
-      } else {
-        command += t[i++];
-      }
-    }
+    const TemplateField fields[] = {{"%pdf", qpdf.c_str(), -1}, {"%dsc", qdsc.c_str(), -1}};
+    command = text_expandTemplate(cmd_scan_pdf, fields, 2);
   } else {
     std::string password_param;
     const char *pw = env ? env->pdf_password : nullptr;
@@ -383,14 +334,12 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
         show(env, CANNOT_CREATE_TMP);
         goto give_up;
       }
-      char *qarg = doc_quoteShellWord(argfile);
-      password_param = std::string(" @") + qarg;
-      free(qarg);
+      password_param = " @" + quoted_filename(argfile);
     }
-    const char *values[] = {qpdf, qdsc, password_param.c_str()};
-    char *c = doc_expandTemplate(cmd_scan_pdf, values, 3);
-    command = c;
-    free(c);
+    const TemplateField fields[] = {{"%s", qpdf.c_str(), 1},
+                                    {"%s", qdsc.c_str(), 1},
+                                    {"%s", password_param.c_str(), 1}};
+    command = text_expandTemplate(cmd_scan_pdf, fields, 3);
   }
 
   if (zq_gs_safeDir) {
@@ -434,8 +383,7 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
       goto give_up;
     }
     /* The description is PostScript: no conversion of it is wanted. */
-    doc = psscan(&f, dsc, filename_raw, nullptr, nullptr, nullptr, nullptr, scanstyle,
-                 zq_gs_safeDir, env);
+    doc = ps_scanDSC(f, scanstyle);
     if (!doc) {
       show(env, std::string("Scanning\n") + dsc + "\nfailed.");
       fclose(f);
@@ -475,7 +423,78 @@ give_up:
     unlink(dsc);
     free(dsc);
   }
-  free(qpdf);
-  free(qdsc);
   return doc;
+}
+
+/*----------------------------------------------------------------------
+ * The scan: which conversion a file needs is decided before the DSC
+ * scanner reads it.
+ */
+
+namespace {
+
+/* What psscan was asked for. */
+struct ScanRequest {
+  FILE **fileP;
+  const char *filename, *filename_raw;
+  char **filename_dscP;
+  const char *cmd_scan_pdf;
+  char **filename_uncP;
+  const char *cmd_uncompress;
+  int scanstyle, zq_gs_safeDir;
+  const DocScanEnv *env;
+};
+
+/* The file starts like a PDF file ("%PDF-", any case); it is rewound. */
+bool isPdf(FILE *file) {
+  char b[6] = "";
+  rewind(file);
+  size_t n = fread(b, 1, 5, file);
+  rewind(file);
+  b[n] = '\0';
+  return dsc_strncmp(b, "%PDF-", 5) == 0;
+}
+
+Document scanRequest(const ScanRequest &r) {
+  if (r.scanstyle & SCANSTYLE_IGNORE_DSC) return nullptr;
+  if (!r.fileP || !*r.fileP) return nullptr;
+
+  if (r.cmd_uncompress) {
+    if (int kind = doc_inputIsCompressed(*r.fileP)) {
+      char *unc = doc_uncompressInput(r.fileP, r.filename, r.filename_raw, kind, r.env);
+      if (!unc) return nullptr;
+      /* The uncompressed copy is what the interpreter reads from now on,
+       * so a compressed PDF is converted from it, not from its name. */
+      ScanRequest copy = r;
+      copy.filename = unc;
+      copy.filename_uncP = nullptr;
+      copy.cmd_uncompress = nullptr;
+      Document d = scanRequest(copy);
+      if (r.filename_uncP) {
+        *r.filename_uncP = unc;
+      } else {
+        /* Nobody could remove the copy later; the open stream keeps it
+         * readable for as long as it is needed. */
+        unlink(unc);
+        free(unc);
+      }
+      return d;
+    }
+  }
+  if (r.cmd_scan_pdf && isPdf(*r.fileP))
+    return doc_scanPdfInput(r.fileP, r.filename, r.filename_raw, r.filename_dscP,
+                            r.cmd_scan_pdf, r.scanstyle, r.zq_gs_safeDir, r.env);
+  return ps_scanDSC(*r.fileP, r.scanstyle);
+}
+
+}  // namespace
+
+Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
+                char **filename_dscP, const char *cmd_scan_pdf, char **filename_uncP,
+                const char *cmd_uncompress, int scanstyle, int zq_gs_safeDir,
+                const DocScanEnv *env) {
+  const ScanRequest r = {fileP,         filename,       filename_raw, filename_dscP,
+                         cmd_scan_pdf,  filename_uncP,  cmd_uncompress, scanstyle,
+                         zq_gs_safeDir, env};
+  return scanRequest(r);
 }

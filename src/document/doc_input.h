@@ -2,8 +2,9 @@
  * doc_input.h: compressed and PDF input, turned into PostScript that the
  * DSC scanner understands.
  *
- * Free of X.  psscan() calls these steps itself; the viewer only supplies
- * a DocScanEnv and builds the PDF scan command with doc_pdfScanCommand().
+ * Free of X.  psscan() decides which of these steps a file needs before
+ * the DSC scanner (ps.h) reads it; the viewer only supplies a DocScanEnv
+ * and builds the PDF scan command with doc_pdfScanCommand().
  *
  * No outside command sees the viewer's working directory change or the
  * password on its command line:
@@ -33,7 +34,7 @@
  *   password_needed = a function that sets zq_infoSkipErrors to 1 and calls
  *                     cb_askPassword; NULL does nothing;
  *   client          = passed to both functions.
- * The safe working directory is zq_safe_gs_workdir (config/file.h).
+ * The safe working directory is zq_safe_gs_workdir (base/file.h).
  */
 struct DocScanEnv {
   const char *pdf_password;
@@ -79,23 +80,6 @@ void doc_closeArgumentPipe(const char *name);
  * names that merely contain "-P" do not count.
  */
 int doc_hasPathOption(const char *command);
-
-/*
- * doc_quoteShellWord(text):
- * `text` as one shell word: in single quotes, each "'" written as '\''.
- * Returns a malloc'ed string the caller frees.
- */
-char *doc_quoteShellWord(const char *text);
-
-/*
- * doc_expandTemplate(tmpl, values, nvalues):
- * A command template filled in: the first `nvalues` occurrences of "%s"
- * are replaced by values[0], values[1], ... as text; every other "%"
- * (further "%s" included) is copied literally.  The values must already be
- * quoted as the command needs them.
- * Returns a malloc'ed string the caller frees.
- */
-char *doc_expandTemplate(const char *tmpl, const char *const *values, int nvalues);
 
 /*
  * doc_inputIsCompressed(file):
@@ -147,5 +131,38 @@ char *doc_uncompressInput(FILE **fileP, const char *filename, const char *filena
 Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filename_raw,
                           char **filename_dscP, const char *cmd_scan_pdf, int scanstyle,
                           int zq_gs_safeDir, const DocScanEnv *env);
+
+/*
+ * psscan(fileP, filename, filename_raw, filename_dscP, cmd_scan_pdf,
+ *        filename_uncP, cmd_uncompress, scanstyle, zq_gs_safeDir, env):
+ * Scans the open document *fileP (positioned anywhere; it is rewound):
+ * compressed data is uncompressed first, PDF converted, then the result
+ * is read by ps_scanDSC.
+ *
+ * `filename` is the name the file was opened under, `filename_raw` the
+ * name temporary files are named after.  When `cmd_uncompress` is not
+ * NULL, gzip, compress and bzip2 data is first uncompressed into a
+ * temporary file; when `cmd_scan_pdf` is not NULL, a PDF file is turned
+ * into a DSC description by that command (doc_input.h).  Then *fileP is
+ * replaced by a stream on the temporary file (the old stream is closed),
+ * and the temporary file's name is stored, as a malloc'ed string the
+ * caller frees, through `filename_uncP` or `filename_dscP` (either may be
+ * NULL).  `env` supplies what those steps need from the viewer (password,
+ * safe directory, message and password callbacks); NULL means none.
+ * `zq_gs_safeDir` set runs the PDF command in env->safe_workdir.
+ *
+ * `scanstyle` holds SCANSTYLE_* bits.
+ *
+ * Returns the document (the caller frees it with psfree), or NULL for an
+ * empty file ("Warning: empty file." on standard error), a file that is
+ * neither DSC PostScript nor convertible, SCANSTYLE_IGNORE_DSC, or a
+ * failed conversion (reported through env).  Memory exhaustion ends the
+ * program (ps_dynMemExhaust).
+ */
+Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
+                char **filename_dscP, const char *cmd_scan_pdf, char **filename_uncP,
+                const char *cmd_uncompress, int scanstyle, int zq_gs_safeDir,
+                const DocScanEnv *env = nullptr);
+
 
 #endif

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/secscanf.h"
+#include "base/text.h"
+#include "base/secscanf.h"
 #include "document/ps_io.h"
 
 Media *zq_medias = nullptr;
@@ -37,31 +38,9 @@ Media newMedia(const char *name, int width, int height, int used) {
 
 }  // namespace
 
-char *media_squeezeMultiline(const char *text) {
-  if (!text) text = "";
-  size_t n = strlen(text);
-  char *out = (char *)xmalloc(n + 1);
-  size_t o = 0;
-  const char *p = text;
-  while (*p) {
-    const char *eol = strchr(p, '\n');
-    const char *end = eol ? eol : p + strlen(p);
-    const char *b = p, *e = end;
-    while (b < e && isspace((unsigned char)*b)) b++;
-    while (e > b && isspace((unsigned char)e[-1])) e--;
-    if (e > b) {
-      if (o) out[o++] = '\n';
-      memcpy(out + o, b, (size_t)(e - b));
-      o += (size_t)(e - b);
-    }
-    p = eol ? eol + 1 : end;
-  }
-  out[o] = '\0';
-  return out;
-}
-
 Media *media_parseMedias(const char *s) {
-  char *text = media_squeezeMultiline(s);
+  std::string squeezed = text_squeezeLines(s);
+  char *text = &squeezed[0];
   size_t lines = 1;
   for (const char *p = text; *p; p++)
     if (*p == '\n') lines++;
@@ -94,7 +73,6 @@ Media *media_parseMedias(const char *s) {
   }
   if (used == 0) list[1]->used = 1;
   list[n] = nullptr;
-  free(text);
   return list;
 }
 

@@ -22,14 +22,6 @@
 extern Media *zq_medias;
 
 /*
- * media_squeezeMultiline(text):
- * `text` with every line trimmed at both ends, empty lines dropped, the
- * line breaks between the remaining lines kept and no white space at the
- * very end.  NULL gives "".  Returns a malloc'ed string the caller frees.
- */
-char *media_squeezeMultiline(const char *text);
-
-/*
  * media_parseMedias(s):
  * Parses the "medias" resource text (NULL counts as empty).  Entry 0 is
  * always "BBox" (0 x 0, used), which stands for the page's bounding box;

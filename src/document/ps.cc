@@ -16,8 +16,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "config/secscanf.h"
-#include "document/doc_input.h"
+#include "base/secscanf.h"
 #include "document/media.h"
 #include "document/ps_io.h"
 
@@ -251,39 +250,502 @@ void growPages(Document doc, int *maxpages) {
   *maxpages = n;
 }
 
-}  // namespace
+/*----------------------------------------------------------------------
+ * The scan: a loop per section over its lines, with one handler per
+ * comment kind the section knows.
+ */
 
-Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
-                char **filename_dscP, const char *cmd_scan_pdf, char **filename_uncP,
-                const char *cmd_uncompress, int scanstyle, int zq_gs_safeDir,
-                const DocScanEnv *env) {
-  if (scanstyle & SCANSTYLE_IGNORE_DSC) return nullptr;
-  if (!fileP || !*fileP) return nullptr;
+/* Everything the scan keeps while it walks the file. */
+struct Scanner {
+  Scan s;
+  Document doc;
+  bool respect_eof;
+  /* Header values that may also come at the end. */
+  int bb_set, orientation_set, page_order_set, pages_set;
+  int maxpages, maxmedia;
+  /* The defaults and the setup set these once. */
+  bool page_media_set, page_bb_set;
+  bool have_prolog, have_setup;
+  /* Pages: the ordinal expected next, whether ordinals are ignored, the
+   * page being read and the state of its bounding box. */
+  int next_ordinal;
+  bool ignore;
+  struct page *pg;
+  int page_bb_state;
+  /* The trailer held a page comment: the pages go on. */
+  bool resume;
+};
 
-  if (cmd_uncompress) {
-    int kind = doc_inputIsCompressed(*fileP);
-    if (kind) {
-      char *unc = doc_uncompressInput(fileP, filename, filename_raw, kind, env);
-      if (!unc) return nullptr;
-      /* The uncompressed copy is what the interpreter reads from now on,
-       * so a compressed PDF is converted from it, not from its name. */
-      Document d = psscan(fileP, unc, filename_raw, filename_dscP, cmd_scan_pdf, nullptr,
-                          nullptr, scanstyle, zq_gs_safeDir, env);
-      if (filename_uncP) {
-        *filename_uncP = unc;
-      } else {
-        /* Nobody could remove the copy later; the open stream keeps it
-         * readable for as long as it is needed. */
-        unlink(unc);
-        free(unc);
-      }
-      return d;
+/* What a handler asks of the loop that read its line. */
+enum Next { GO_ON, LINE_WAITING, STOP };
+
+typedef Next (*Handler)(Scanner &sc, char *line);
+
+struct Comment {
+  const char *key;
+  size_t len;
+  Handler handle;
+};
+#define COMMENT(k, h) {(k), sizeof(k) - 1, (h)}
+
+/* The handler of the comment `line` is among `table`, or null.  No two
+ * keys of a table match the same line. */
+template <size_t N>
+Handler handlerOf(const Comment (&table)[N], const char *line) {
+  for (const Comment &c : table)
+    if (isKey(line, c.key, c.len)) return c.handle;
+  return nullptr;
+}
+
+/* Header comments. */
+
+Next title(Scanner &sc, char *line) {
+  if (!sc.doc->title) sc.doc->title = gettextline(line + 8);
+  return GO_ON;
+}
+
+Next creationDate(Scanner &sc, char *line) {
+  if (!sc.doc->date) sc.doc->date = gettextline(line + 15);
+  return GO_ON;
+}
+
+Next boundingBox(Scanner &sc, char *line) {
+  if (sc.bb_set != VAL_NONE) return GO_ON;
+  char *v = VALUE(line, "BoundingBox:");
+  if (isWord(v, "(atend)"))
+    sc.bb_set = VAL_ATEND;
+  else if (parse_boundingbox(v, sc.doc->boundingbox))
+    sc.bb_set = VAL_SET;
+  return GO_ON;
+}
+
+/* A header word that may also come "(atend)": the first one given (as
+ * `word` reads it) goes to *field. */
+void headerWord(int *state, const char *v, int (*word)(const char *), int *field) {
+  if (*state != VAL_NONE) return;
+  if (isWord(v, "(atend)")) {
+    *state = VAL_ATEND;
+  } else if (int o = word(v)) {
+    *field = o;
+    *state = VAL_SET;
+  }
+}
+
+Next orientation(Scanner &sc, char *line) {
+  headerWord(&sc.orientation_set, VALUE(line, "Orientation:"), orientationWord,
+             &sc.doc->orientation);
+  return GO_ON;
+}
+
+Next pageOrder(Scanner &sc, char *line) {
+  headerWord(&sc.page_order_set, VALUE(line, "PageOrder:"), pageOrderWord, &sc.doc->pageorder);
+  return GO_ON;
+}
+
+Next pages(Scanner &sc, char *line) {
+  if (sc.pages_set == VAL_ATEND) return GO_ON;
+  char *v = VALUE(line, "Pages:");
+  if (isWord(v, "(atend)")) {
+    sc.pages_set = VAL_ATEND;
+    return GO_ON;
+  }
+  long long count = 0, order = 0;
+  int n = sec_sscanf(v, "%lld %lld", &count, &order);
+  if (n == 2 && sc.page_order_set != VAL_SET) {
+    if (int o = pageOrderNumber(order)) {
+      sc.doc->pageorder = o;
+      sc.page_order_set = VAL_SET;
     }
   }
+  if (n >= 1 && count > 0 && !sc.doc->pages) {
+    sc.maxpages = count > MAX_PAGES_GUESS ? MAX_PAGES_GUESS : (int)count;
+    sc.doc->pages = (struct page *)xcalloc((size_t)sc.maxpages, sizeof(struct page));
+  }
+  return GO_ON;
+}
 
-  const bool respect_eof = !(scanstyle & SCANSTYLE_IGNORE_EOF);
-  Scan s;
-  s.fd = ps_io_init(*fileP);
+/* "%%DocumentMedia:" or "%%DocumentPaperSizes:" with its "%%+" lines;
+ * the line after them waits for the header loop. */
+Next mediaList(Scanner &sc, char *line, bool media) {
+  Document doc = sc.doc;
+  if (doc->nummedia != 0) return GO_ON;
+  if (media)
+    mediaEntry(doc, &sc.maxmedia, VALUE(line, "DocumentMedia:"));
+  else
+    paperSizeNames(doc, &sc.maxmedia, VALUE(line, "DocumentPaperSizes:"));
+  while (sc.s.counted() && IS(sc.s.line, "+")) {
+    if (media)
+      mediaEntry(doc, &sc.maxmedia, sc.s.line + 3);
+    else
+      paperSizeNames(doc, &sc.maxmedia, sc.s.line + 3);
+  }
+  if (doc->nummedia) doc->default_page_media = &doc->media[0];
+  return sc.s.at_eof ? STOP : LINE_WAITING;
+}
+
+Next documentMedia(Scanner &sc, char *line) { return mediaList(sc, line, true); }
+Next documentPaperSizes(Scanner &sc, char *line) { return mediaList(sc, line, false); }
+
+const Comment kHeader[] = {
+    COMMENT("Title:", title),
+    COMMENT("CreationDate:", creationDate),
+    COMMENT("BoundingBox:", boundingBox),
+    COMMENT("Orientation:", orientation),
+    COMMENT("PageOrder:", pageOrder),
+    COMMENT("Pages:", pages),
+    COMMENT("DocumentMedia:", documentMedia),
+    COMMENT("DocumentPaperSizes:", documentPaperSizes),
+};
+
+/* Defaults and setup. */
+
+Next defaultOrientation(Scanner &sc, char *line) {
+  if (sc.doc->default_page_orientation == DSC_NONE)
+    sc.doc->default_page_orientation = orientationWord(VALUE(line, "PageOrientation:"));
+  return GO_ON;
+}
+
+Next defaultBoundingBox(Scanner &sc, char *line) {
+  if (!sc.page_bb_set &&
+      parse_boundingbox(VALUE(line, "PageBoundingBox:"), sc.doc->default_page_boundingbox))
+    sc.page_bb_set = true;
+  return GO_ON;
+}
+
+void setDefaultMedia(Scanner &sc, Media m) {
+  if (!m) return;
+  sc.doc->default_page_media = m;
+  sc.page_media_set = true;
+}
+
+Next defaultPageMedia(Scanner &sc, char *line) {
+  if (!sc.page_media_set)
+    setDefaultMedia(sc, findDocMedia(sc.doc, VALUE(line, "PageMedia:"), false));
+  return GO_ON;
+}
+
+Next defaultPaperSize(Scanner &sc, char *line) {
+  if (!sc.page_media_set)
+    setDefaultMedia(sc, findDocMedia(sc.doc, VALUE(line, "PaperSize:"), true));
+  return GO_ON;
+}
+
+const Comment kDefaults[] = {
+    COMMENT("PageOrientation:", defaultOrientation),
+    COMMENT("PageMedia:", defaultPageMedia),
+    COMMENT("PageBoundingBox:", defaultBoundingBox),
+};
+
+const Comment kSetup[] = {
+    COMMENT("PageOrientation:", defaultOrientation),
+    COMMENT("PaperSize:", defaultPaperSize),
+    COMMENT("PageBoundingBox:", defaultBoundingBox),
+};
+
+/* Page comments, for sc.pg. */
+
+Next pageOrientation(Scanner &sc, char *line) {
+  if (sc.pg->orientation == DSC_NONE)
+    sc.pg->orientation = orientationWord(VALUE(line, "PageOrientation:"));
+  return GO_ON;
+}
+
+Next pageMedia(Scanner &sc, char *line) {
+  if (!sc.pg->media) sc.pg->media = findDocMedia(sc.doc, VALUE(line, "PageMedia:"), false);
+  return GO_ON;
+}
+
+Next pagePaperSize(Scanner &sc, char *line) {
+  if (!sc.pg->media) sc.pg->media = findDocMedia(sc.doc, VALUE(line, "PaperSize:"), true);
+  return GO_ON;
+}
+
+Next pageBoundingBox(Scanner &sc, char *line) {
+  if (sc.page_bb_state == VAL_SET) return GO_ON;
+  char *v = VALUE(line, "PageBoundingBox:");
+  if (isWord(v, "(atend)"))
+    sc.page_bb_state = VAL_ATEND;
+  else if (parse_boundingbox(v, sc.pg->boundingbox) && sc.page_bb_state == VAL_NONE)
+    sc.page_bb_state = VAL_SET;
+  return GO_ON;
+}
+
+const Comment kPage[] = {
+    COMMENT("PageOrientation:", pageOrientation),
+    COMMENT("PageMedia:", pageMedia),
+    COMMENT("PaperSize:", pagePaperSize),
+    COMMENT("PageBoundingBox:", pageBoundingBox),
+};
+
+/* Trailer comments. */
+
+/* A page comment with the ordinal expected next: what looked like the
+ * trailer was an embedded document's, and the pages go on. */
+Next trailerPage(Scanner &sc, char *line) {
+  Document doc = sc.doc;
+  char *next_char = nullptr;
+  free(ps_gettext(line + 7, &next_char));
+  int ordinal = next_char ? ordinalOf(next_char) : 0;
+  if (sc.ignore || ordinal != sc.next_ordinal) return GO_ON;
+  if (doc->numpages > 0) {
+    struct page *last = &doc->pages[doc->numpages - 1];
+    extendTo(&last->end, &last->len, sc.s);
+  } else if (sc.have_setup) {
+    extendTo(&doc->endsetup, &doc->lensetup, sc.s);
+  } else if (sc.have_prolog) {
+    extendTo(&doc->endprolog, &doc->lenprolog, sc.s);
+  }
+  doc->begintrailer = 0;
+  sc.resume = true;
+  return STOP;
+}
+
+/* Without end-of-file comments, a later trailer replaces the earlier. */
+Next trailerTrailer(Scanner &sc, char *) {
+  if (sc.respect_eof) return GO_ON;
+  Document doc = sc.doc;
+  if (doc->numpages > 0) {
+    struct page *last = &doc->pages[doc->numpages - 1];
+    extendTo(&last->end, &last->len, sc.s);
+  }
+  doc->begintrailer = sc.s.position;
+  sc.s.section_len = sc.s.line_len;
+  return GO_ON;
+}
+
+Next trailerBoundingBox(Scanner &sc, char *line) {
+  if (sc.bb_set == VAL_ATEND) parse_boundingbox(VALUE(line, "BoundingBox:"), sc.doc->boundingbox);
+  return GO_ON;
+}
+
+Next trailerOrientation(Scanner &sc, char *line) {
+  if (sc.orientation_set == VAL_ATEND)
+    if (int o = orientationWord(VALUE(line, "Orientation:"))) sc.doc->orientation = o;
+  return GO_ON;
+}
+
+Next trailerPageOrder(Scanner &sc, char *line) {
+  if (sc.page_order_set == VAL_ATEND)
+    if (int o = pageOrderWord(VALUE(line, "PageOrder:"))) sc.doc->pageorder = o;
+  return GO_ON;
+}
+
+Next trailerPages(Scanner &sc, char *line) {
+  if (sc.pages_set != VAL_ATEND) return GO_ON;
+  long long order;
+  if (sec_sscanf(VALUE(line, "Pages:"), "%*u %lld", &order) == 1 && sc.page_order_set != VAL_SET) {
+    if (int o = pageOrderNumber(order)) sc.doc->pageorder = o;
+  }
+  return GO_ON;
+}
+
+const Comment kTrailer[] = {
+    COMMENT("Page:", trailerPage),
+    COMMENT("Trailer", trailerTrailer),
+    COMMENT("BoundingBox:", trailerBoundingBox),
+    COMMENT("Orientation:", trailerOrientation),
+    COMMENT("PageOrder:", trailerPageOrder),
+    COMMENT("Pages:", trailerPages),
+};
+
+/* The sections, in file order. */
+
+void scanHeader(Scanner &sc) {
+  Scan &s = sc.s;
+  bool have_line = false; /* a line read by a list is waiting */
+  for (;;) {
+    if (!have_line && !s.counted()) break;
+    have_line = false;
+    char *line = s.line;
+    if (line[0] != '%') break;
+    if (IS(line, "EndComments")) break;
+    unsigned char c = (unsigned char)line[1];
+    if (c == ' ' || c == '\t' || c == '\n' || !isprint(c)) break;
+    if (line[1] != '%') continue;
+    Handler h = handlerOf(kHeader, line);
+    if (!h) continue;
+    Next n = h(sc, line);
+    if (n == STOP) break;
+    have_line = n == LINE_WAITING;
+  }
+
+  /* After the header. */
+  Document doc = sc.doc;
+  if (IS(s.line, "EndComments")) s.counted();
+  doc->endheader = s.position;
+  doc->lenheader = s.section_len - s.line_len;
+  s.beginsection = s.position;
+  s.section_len = s.line_len;
+  s.skipBlanks();
+}
+
+void scanPreview(Scanner &sc) {
+  Scan &s = sc.s;
+  Document doc = sc.doc;
+  if (doc->epsf && IS(s.line, "BeginPreview")) {
+    doc->beginpreview = s.beginsection;
+    s.beginsection = 0;
+    while (s.counted() && !IS(s.line, "EndPreview")) {
+    }
+    s.counted();
+    doc->endpreview = s.position;
+    doc->lenpreview = s.section_len - s.line_len;
+  }
+  s.pending();
+  s.skipBlanks();
+}
+
+void scanDefaults(Scanner &sc) {
+  Scan &s = sc.s;
+  Document doc = sc.doc;
+  if (IS(s.line, "BeginDefaults")) {
+    doc->begindefaults = s.beginsection;
+    s.beginsection = 0;
+    while (s.counted() && !IS(s.line, "EndDefaults")) {
+      char *line = s.line;
+      if (!dscLine(line)) continue;
+      if (Handler h = handlerOf(kDefaults, line)) h(sc, line);
+    }
+    s.counted();
+    doc->enddefaults = s.position;
+    doc->lendefaults = s.section_len - s.line_len;
+  }
+  s.pending();
+  s.skipBlanks();
+}
+
+void scanProlog(Scanner &sc) {
+  Scan &s = sc.s;
+  Document doc = sc.doc;
+  if (!(IS(s.line, "BeginSetup") || IS(s.line, "Page:") || IS(s.line, "Trailer") ||
+        IS(s.line, "EOF"))) {
+    sc.have_prolog = true;
+    doc->beginprolog = s.beginsection;
+    s.beginsection = 0;
+    while (!(IS(s.line, "EndProlog") || IS(s.line, "BeginSetup") || IS(s.line, "Page:") ||
+             IS(s.line, "Trailer") || IS(s.line, "EOF"))) {
+      if (!s.counted()) break;
+    }
+    if (IS(s.line, "EndProlog")) s.counted();
+    doc->endprolog = s.position;
+    doc->lenprolog = s.section_len - s.line_len;
+  }
+  s.pending();
+  s.skipBlanks();
+}
+
+bool endsSetup(const Scanner &sc, const char *line) {
+  return IS(line, "Page:") || IS(line, "Trailer") || (sc.respect_eof && IS(line, "EOF"));
+}
+
+void scanSetup(Scanner &sc) {
+  Scan &s = sc.s;
+  Document doc = sc.doc;
+  if (!endsSetup(sc, s.line)) {
+    sc.have_setup = true;
+    doc->beginsetup = s.beginsection;
+    s.beginsection = 0;
+    for (;;) {
+      char *line = s.line;
+      if (IS(line, "EndSetup") || endsSetup(sc, line)) break;
+      if (dscLine(line))
+        if (Handler h = handlerOf(kSetup, line)) h(sc, line);
+      if (!s.counted()) break;
+    }
+    if (IS(s.line, "EndSetup")) s.counted();
+    doc->endsetup = s.position;
+    doc->lensetup = s.section_len - s.line_len;
+    /* PostScript between the setup's end and the first page still sets
+     * the document up: it must be sent with the setup. */
+    while (!(IS(s.line, "EndSetup") || endsSetup(sc, s.line))) {
+      doc->lensetup += s.line_len;
+      bool more = s.next();
+      doc->endsetup = s.position;
+      if (!more) break;
+    }
+    s.section_len = s.line_len;
+  }
+  s.pending();
+  s.skipBlanks();
+}
+
+/* The pages from the current "%%Page:" on. */
+void scanPages(Scanner &sc) {
+  Scan &s = sc.s;
+  Document doc = sc.doc;
+  while (IS(s.line, "Page:")) {
+    if (!doc->pages) {
+      sc.maxpages = 1;
+      doc->pages = (struct page *)xcalloc(1, sizeof(struct page));
+    }
+    char *next_char = nullptr;
+    char *label = ps_gettext(s.line + 7, &next_char);
+    int ordinal = next_char ? ordinalOf(next_char) : 0;
+    if (sc.next_ordinal == 1) sc.ignore = ordinal != 1;
+    if (!sc.ignore && ordinal != sc.next_ordinal && doc->numpages > 0) {
+      /* Out of sequence: part of the previous page. */
+      free(label);
+      doc->numpages--;
+    } else {
+      sc.next_ordinal++;
+      growPages(doc, &sc.maxpages);
+      struct page *pg = &doc->pages[doc->numpages];
+      memset(pg, 0, sizeof *pg);
+      pg->label = label;
+      if (s.beginsection) {
+        pg->begin = s.beginsection;
+      } else {
+        pg->begin = s.position;
+        s.section_len = s.line_len;
+      }
+      s.beginsection = 0;
+      sc.page_bb_state = VAL_NONE;
+    }
+    sc.pg = &doc->pages[doc->numpages];
+    while (s.counted()) {
+      char *line = s.line;
+      if (!dscLine(line)) continue;
+      if (IS(line, "Page:") || IS(line, "Trailer") || (sc.respect_eof && IS(line, "EOF")))
+        break;
+      if (Handler h = handlerOf(kPage, line)) h(sc, line);
+    }
+    sc.pg->end = s.position;
+    sc.pg->len = s.section_len - s.line_len;
+    doc->numpages++;
+  }
+}
+
+/* The trailer; sets sc.resume when a page comment in it resumes the
+ * pages. */
+void scanTrailer(Scanner &sc) {
+  Scan &s = sc.s;
+  Document doc = sc.doc;
+  sc.resume = false;
+  if (s.beginsection) {
+    doc->begintrailer = s.beginsection;
+  } else {
+    doc->begintrailer = s.position;
+    s.section_len = s.line_len;
+  }
+  s.beginsection = 0;
+  while (!(sc.respect_eof && IS(s.line, "EOF")) && s.counted()) {
+    char *line = s.line;
+    if (!dscLine(line)) continue;
+    Handler h = handlerOf(kTrailer, line);
+    if (h && h(sc, line) == STOP) break;
+  }
+}
+
+}  // namespace
+
+Document ps_scanDSC(FILE *file, int scanstyle) {
+  if (scanstyle & SCANSTYLE_IGNORE_DSC) return nullptr;
+  if (!file) return nullptr;
+
+  Scanner sc = {};
+  Scan &s = sc.s;
+  sc.respect_eof = !(scanstyle & SCANSTYLE_IGNORE_EOF);
+  s.fd = ps_io_init(file);
   s.line = nullptr;
   s.position = 0;
   s.line_len = 0;
@@ -304,16 +766,13 @@ Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
   bool dsc = s.line_len > 1 && (dsc_strncmp(first, "%!PS-Adobe-", 11) == 0 ||
                                 (first[0] && dsc_strncmp(first + 1, "%!PS-Adobe-", 11) == 0));
   if (!dsc) {
-    bool pdf = dsc_strncmp(first, "%PDF-", 5) == 0 && cmd_scan_pdf;
     ps_io_exit(s.fd);
     free(s.long_line);
-    if (pdf)
-      return doc_scanPdfInput(fileP, filename, filename_raw, filename_dscP, cmd_scan_pdf,
-                              scanstyle, zq_gs_safeDir, env);
     return nullptr;
   }
 
   Document doc = (Document)xcalloc(1, sizeof(struct document));
+  sc.doc = doc;
   {
     /* "%!PS-Adobe-3.0 EPSF-3.0": the second word names the kind. */
     const char *p = first;
@@ -323,316 +782,28 @@ Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
   }
   doc->beginheader = s.position;
   s.section_len = s.line_len;
+  sc.bb_set = sc.orientation_set = sc.page_order_set = sc.pages_set = VAL_NONE;
+  sc.next_ordinal = 1;
+  sc.page_bb_state = VAL_NONE; /* of the current page; kept when pages merge */
 
-  int bb_set = VAL_NONE, orientation_set = VAL_NONE, page_order_set = VAL_NONE;
-  int pages_set = VAL_NONE;
-  int maxpages = 0, maxmedia = 0;
-
-  /* Header comments. */
-  bool have_line = false; /* a line read by a list is waiting */
-  for (;;) {
-    if (!have_line && !s.counted()) break;
-    have_line = false;
-    char *line = s.line;
-    if (line[0] != '%') break;
-    if (IS(line, "EndComments")) break;
-    unsigned char c = (unsigned char)line[1];
-    if (c == ' ' || c == '\t' || c == '\n' || !isprint(c)) break;
-    if (line[1] != '%') continue;
-
-    if (!doc->title && IS(line, "Title:")) {
-      doc->title = gettextline(line + 8);
-    } else if (!doc->date && IS(line, "CreationDate:")) {
-      doc->date = gettextline(line + 15);
-    } else if (bb_set == VAL_NONE && IS(line, "BoundingBox:")) {
-      char *v = VALUE(line, "BoundingBox:");
-      if (isWord(v, "(atend)"))
-        bb_set = VAL_ATEND;
-      else if (parse_boundingbox(v, doc->boundingbox))
-        bb_set = VAL_SET;
-    } else if (orientation_set == VAL_NONE && IS(line, "Orientation:")) {
-      char *v = VALUE(line, "Orientation:");
-      if (isWord(v, "(atend)")) {
-        orientation_set = VAL_ATEND;
-      } else if (int o = orientationWord(v)) {
-        doc->orientation = o;
-        orientation_set = VAL_SET;
-      }
-    } else if (page_order_set == VAL_NONE && IS(line, "PageOrder:")) {
-      char *v = VALUE(line, "PageOrder:");
-      if (isWord(v, "(atend)")) {
-        page_order_set = VAL_ATEND;
-      } else if (int o = pageOrderWord(v)) {
-        doc->pageorder = o;
-        page_order_set = VAL_SET;
-      }
-    } else if (pages_set != VAL_ATEND && IS(line, "Pages:")) {
-      char *v = VALUE(line, "Pages:");
-      if (isWord(v, "(atend)")) {
-        pages_set = VAL_ATEND;
-      } else {
-        long long count = 0, order = 0;
-        int n = sec_sscanf(v, "%lld %lld", &count, &order);
-        if (n == 2 && page_order_set != VAL_SET) {
-          if (int o = pageOrderNumber(order)) {
-            doc->pageorder = o;
-            page_order_set = VAL_SET;
-          }
-        }
-        if (n >= 1 && count > 0 && !doc->pages) {
-          maxpages = count > MAX_PAGES_GUESS ? MAX_PAGES_GUESS : (int)count;
-          doc->pages = (struct page *)xcalloc((size_t)maxpages, sizeof(struct page));
-        }
-      }
-    } else if (doc->nummedia == 0 &&
-               (IS(line, "DocumentMedia:") || IS(line, "DocumentPaperSizes:"))) {
-      bool media = IS(line, "DocumentMedia:");
-      if (media)
-        mediaEntry(doc, &maxmedia, VALUE(line, "DocumentMedia:"));
-      else
-        paperSizeNames(doc, &maxmedia, VALUE(line, "DocumentPaperSizes:"));
-      while (s.counted() && IS(s.line, "+")) {
-        if (media)
-          mediaEntry(doc, &maxmedia, s.line + 3);
-        else
-          paperSizeNames(doc, &maxmedia, s.line + 3);
-      }
-      if (doc->nummedia) doc->default_page_media = &doc->media[0];
-      if (s.at_eof) break;
-      have_line = true;
-    }
-  }
-
-  /* After the header. */
-  if (IS(s.line, "EndComments")) s.counted();
-  doc->endheader = s.position;
-  doc->lenheader = s.section_len - s.line_len;
-  s.beginsection = s.position;
-  s.section_len = s.line_len;
-  s.skipBlanks();
-
-  /* Preview. */
-  if (doc->epsf && IS(s.line, "BeginPreview")) {
-    doc->beginpreview = s.beginsection;
-    s.beginsection = 0;
-    while (s.counted() && !IS(s.line, "EndPreview")) {
-    }
-    s.counted();
-    doc->endpreview = s.position;
-    doc->lenpreview = s.section_len - s.line_len;
-  }
-  s.pending();
-  s.skipBlanks();
-
-  bool page_media_set = false, page_bb_set = false;
-
-  /* Defaults. */
-  if (IS(s.line, "BeginDefaults")) {
-    doc->begindefaults = s.beginsection;
-    s.beginsection = 0;
-    while (s.counted() && !IS(s.line, "EndDefaults")) {
-      char *line = s.line;
-      if (!dscLine(line)) continue;
-      if (doc->default_page_orientation == DSC_NONE && IS(line, "PageOrientation:")) {
-        doc->default_page_orientation = orientationWord(VALUE(line, "PageOrientation:"));
-      } else if (!page_media_set && IS(line, "PageMedia:")) {
-        if (Media m = findDocMedia(doc, VALUE(line, "PageMedia:"), false)) {
-          doc->default_page_media = m;
-          page_media_set = true;
-        }
-      } else if (!page_bb_set && IS(line, "PageBoundingBox:")) {
-        if (parse_boundingbox(VALUE(line, "PageBoundingBox:"), doc->default_page_boundingbox))
-          page_bb_set = true;
-      }
-    }
-    s.counted();
-    doc->enddefaults = s.position;
-    doc->lendefaults = s.section_len - s.line_len;
-  }
-  s.pending();
-  s.skipBlanks();
-
-  /* Prolog. */
-  bool have_prolog = false;
-  if (!(IS(s.line, "BeginSetup") || IS(s.line, "Page:") || IS(s.line, "Trailer") ||
-        IS(s.line, "EOF"))) {
-    have_prolog = true;
-    doc->beginprolog = s.beginsection;
-    s.beginsection = 0;
-    while (!(IS(s.line, "EndProlog") || IS(s.line, "BeginSetup") || IS(s.line, "Page:") ||
-             IS(s.line, "Trailer") || IS(s.line, "EOF"))) {
-      if (!s.counted()) break;
-    }
-    if (IS(s.line, "EndProlog")) s.counted();
-    doc->endprolog = s.position;
-    doc->lenprolog = s.section_len - s.line_len;
-  }
-  s.pending();
-  s.skipBlanks();
-
-  /* Setup. */
-  auto endsSetup = [&](const char *line) {
-    return IS(line, "Page:") || IS(line, "Trailer") || (respect_eof && IS(line, "EOF"));
-  };
-  bool have_setup = false;
-  if (!endsSetup(s.line)) {
-    have_setup = true;
-    doc->beginsetup = s.beginsection;
-    s.beginsection = 0;
-    for (;;) {
-      char *line = s.line;
-      if (IS(line, "EndSetup") || endsSetup(line)) break;
-      if (dscLine(line)) {
-        if (doc->default_page_orientation == DSC_NONE && IS(line, "PageOrientation:")) {
-          doc->default_page_orientation = orientationWord(VALUE(line, "PageOrientation:"));
-        } else if (!page_media_set && IS(line, "PaperSize:")) {
-          if (Media m = findDocMedia(doc, VALUE(line, "PaperSize:"), true)) {
-            doc->default_page_media = m;
-            page_media_set = true;
-          }
-        } else if (!page_bb_set && IS(line, "PageBoundingBox:")) {
-          if (parse_boundingbox(VALUE(line, "PageBoundingBox:"),
-                                doc->default_page_boundingbox))
-            page_bb_set = true;
-        }
-      }
-      if (!s.counted()) break;
-    }
-    if (IS(s.line, "EndSetup")) s.counted();
-    doc->endsetup = s.position;
-    doc->lensetup = s.section_len - s.line_len;
-    /* PostScript between the setup's end and the first page still sets
-     * the document up: it must be sent with the setup. */
-    while (!(IS(s.line, "EndSetup") || endsSetup(s.line))) {
-      doc->lensetup += s.line_len;
-      bool more = s.next();
-      doc->endsetup = s.position;
-      if (!more) break;
-    }
-    s.section_len = s.line_len;
-  }
-  s.pending();
-  s.skipBlanks();
-
+  scanHeader(sc);
+  scanPreview(sc);
+  scanDefaults(sc);
+  scanProlog(sc);
+  scanSetup(sc);
   /* Pages and trailer; a page comment in what looked like the trailer
    * resumes the pages. */
-  int next_ordinal = 1;
-  bool ignore = false;
-  int page_bb_state = VAL_NONE; /* of the current page; kept when pages merge */
-  for (;;) {
-    while (IS(s.line, "Page:")) {
-      if (!doc->pages) {
-        maxpages = 1;
-        doc->pages = (struct page *)xcalloc(1, sizeof(struct page));
-      }
-      char *next_char = nullptr;
-      char *label = ps_gettext(s.line + 7, &next_char);
-      int ordinal = next_char ? ordinalOf(next_char) : 0;
-      if (next_ordinal == 1) ignore = ordinal != 1;
-      if (!ignore && ordinal != next_ordinal && doc->numpages > 0) {
-        /* Out of sequence: part of the previous page. */
-        free(label);
-        doc->numpages--;
-      } else {
-        next_ordinal++;
-        growPages(doc, &maxpages);
-        struct page *pg = &doc->pages[doc->numpages];
-        memset(pg, 0, sizeof *pg);
-        pg->label = label;
-        if (s.beginsection) {
-          pg->begin = s.beginsection;
-        } else {
-          pg->begin = s.position;
-          s.section_len = s.line_len;
-        }
-        s.beginsection = 0;
-        page_bb_state = VAL_NONE;
-      }
-      struct page *pg = &doc->pages[doc->numpages];
-      while (s.counted()) {
-        char *line = s.line;
-        if (!dscLine(line)) continue;
-        if (IS(line, "Page:") || IS(line, "Trailer") || (respect_eof && IS(line, "EOF")))
-          break;
-        if (pg->orientation == DSC_NONE && IS(line, "PageOrientation:")) {
-          pg->orientation = orientationWord(VALUE(line, "PageOrientation:"));
-        } else if (!pg->media && IS(line, "PageMedia:")) {
-          pg->media = findDocMedia(doc, VALUE(line, "PageMedia:"), false);
-        } else if (!pg->media && IS(line, "PaperSize:")) {
-          pg->media = findDocMedia(doc, VALUE(line, "PaperSize:"), true);
-        } else if (page_bb_state != VAL_SET && IS(line, "PageBoundingBox:")) {
-          char *v = VALUE(line, "PageBoundingBox:");
-          if (isWord(v, "(atend)"))
-            page_bb_state = VAL_ATEND;
-          else if (parse_boundingbox(v, pg->boundingbox) && page_bb_state == VAL_NONE)
-            page_bb_state = VAL_SET;
-        }
-      }
-      pg->end = s.position;
-      pg->len = s.section_len - s.line_len;
-      doc->numpages++;
-    }
-
-    /* Trailer. */
-    bool resume = false;
-    if (s.beginsection) {
-      doc->begintrailer = s.beginsection;
-    } else {
-      doc->begintrailer = s.position;
-      s.section_len = s.line_len;
-    }
-    s.beginsection = 0;
-    while (!(respect_eof && IS(s.line, "EOF")) && s.counted()) {
-      char *line = s.line;
-      if (!dscLine(line)) continue;
-      if (IS(line, "Page:")) {
-        char *next_char = nullptr;
-        free(ps_gettext(line + 7, &next_char));
-        int ordinal = next_char ? ordinalOf(next_char) : 0;
-        if (!ignore && ordinal == next_ordinal) {
-          /* What looked like the trailer was an embedded document's. */
-          if (doc->numpages > 0) {
-            struct page *last = &doc->pages[doc->numpages - 1];
-            extendTo(&last->end, &last->len, s);
-          } else if (have_setup) {
-            extendTo(&doc->endsetup, &doc->lensetup, s);
-          } else if (have_prolog) {
-            extendTo(&doc->endprolog, &doc->lenprolog, s);
-          }
-          doc->begintrailer = 0;
-          resume = true;
-          break;
-        }
-      } else if (!respect_eof && IS(line, "Trailer")) {
-        if (doc->numpages > 0) {
-          struct page *last = &doc->pages[doc->numpages - 1];
-          extendTo(&last->end, &last->len, s);
-        }
-        doc->begintrailer = s.position;
-        s.section_len = s.line_len;
-      } else if (bb_set == VAL_ATEND && IS(line, "BoundingBox:")) {
-        parse_boundingbox(VALUE(line, "BoundingBox:"), doc->boundingbox);
-      } else if (orientation_set == VAL_ATEND && IS(line, "Orientation:")) {
-        if (int o = orientationWord(VALUE(line, "Orientation:"))) doc->orientation = o;
-      } else if (page_order_set == VAL_ATEND && IS(line, "PageOrder:")) {
-        if (int o = pageOrderWord(VALUE(line, "PageOrder:"))) doc->pageorder = o;
-      } else if (pages_set == VAL_ATEND && IS(line, "Pages:")) {
-        long long order;
-        if (sec_sscanf(VALUE(line, "Pages:"), "%*u %lld", &order) == 1 &&
-            page_order_set != VAL_SET) {
-          if (int o = pageOrderNumber(order)) doc->pageorder = o;
-        }
-      }
-    }
-    if (!resume) break;
-  }
+  do {
+    scanPages(sc);
+    scanTrailer(sc);
+  } while (sc.resume);
 
   if (IS(s.line, "EOF")) s.counted();
   doc->endtrailer = s.position;
   doc->lentrailer = s.section_len - s.line_len;
 
   /* Give back what the first guess over-allocated. */
-  if (doc->pages && doc->numpages < maxpages && doc->numpages > 0)
+  if (doc->pages && doc->numpages < sc.maxpages && doc->numpages > 0)
     doc->pages =
         (struct page *)xrealloc(doc->pages, (size_t)doc->numpages * sizeof(struct page));
 

@@ -17,7 +17,7 @@
 
 #include <cstdio>
 
-#include "config/types.h"
+#include "base/types.h"
 
 /* Values of the orientation fields.  The scanner stores only 1 and 2;
  * the others come from settings words (doc_misc.h). */
@@ -99,37 +99,18 @@ struct document {
 };
 typedef struct document *Document;
 
-struct DocScanEnv; /* doc_input.h */
-
 /*
- * psscan(fileP, filename, filename_raw, filename_dscP, cmd_scan_pdf,
- *        filename_uncP, cmd_uncompress, scanstyle, zq_gs_safeDir, env):
- * Scans the open document *fileP (positioned anywhere; it is rewound).
- *
- * `filename` is the name the file was opened under, `filename_raw` the
- * name temporary files are named after.  When `cmd_uncompress` is not
- * NULL, gzip, compress and bzip2 data is first uncompressed into a
- * temporary file; when `cmd_scan_pdf` is not NULL, a PDF file is turned
- * into a DSC description by that command (doc_input.h).  Then *fileP is
- * replaced by a stream on the temporary file (the old stream is closed),
- * and the temporary file's name is stored, as a malloc'ed string the
- * caller frees, through `filename_uncP` or `filename_dscP` (either may be
- * NULL).  `env` supplies what those steps need from the viewer (password,
- * safe directory, message and password callbacks); NULL means none.
- * `zq_gs_safeDir` set runs the PDF command in env->safe_workdir.
- *
- * `scanstyle` holds SCANSTYLE_* bits.
+ * ps_scanDSC(file, scanstyle):
+ * Scans the open document `file` (positioned anywhere; it is rewound) as
+ * DSC PostScript, with the SCANSTYLE_* bits of `scanstyle`.
  *
  * Returns the document (the caller frees it with psfree), or NULL for an
  * empty file ("Warning: empty file." on standard error), a file that is
- * neither DSC PostScript nor convertible, SCANSTYLE_IGNORE_DSC, or a
- * failed conversion (reported through env).  Memory exhaustion ends the
- * program (ps_dynMemExhaust).
+ * not DSC PostScript, or SCANSTYLE_IGNORE_DSC.  Memory exhaustion ends the
+ * program (ps_dynMemExhaust).  Compressed and PDF input is turned into
+ * PostScript before (psscan in doc_input.h).
  */
-Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
-                char **filename_dscP, const char *cmd_scan_pdf, char **filename_uncP,
-                const char *cmd_uncompress, int scanstyle, int zq_gs_safeDir,
-                const DocScanEnv *env = nullptr);
+Document ps_scanDSC(FILE *file, int scanstyle);
 
 /*
  * psfree(doc):

@@ -14,8 +14,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "config/file.h"
-#include "config/secscanf.h"
+#include "base/file.h"
+#include "base/secscanf.h"
 
 static_assert(PS_IO_READ <= PS_IO_MAX_PENDING, "announced data is read in pieces of PS_IO_READ");
 

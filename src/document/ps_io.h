@@ -23,7 +23,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "config/types.h"
+#include "base/types.h"
 
 /*
  * Sizes of the reader, in bytes.  Larger reads than a page halve the

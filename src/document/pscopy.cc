@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "config/secscanf.h"
+#include "base/secscanf.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "config/secscanf.h"
+#include "base/text.h"
+#include "base/secscanf.h"
 #include "document/media.h"
 #include "document/ps_io.h"
 
@@ -42,7 +43,8 @@ bool comesBefore(const Scale a, const Scale b) {
 }  // namespace
 
 Scale *scale_parseScales(const char *s) {
-  char *text = media_squeezeMultiline(s);
+  std::string squeezed = text_squeezeLines(s);
+  char *text = &squeezed[0];
   size_t lines = 1;
   for (const char *p = text; *p; p++)
     if (*p == '\n') lines++;
@@ -79,7 +81,6 @@ Scale *scale_parseScales(const char *s) {
   if (!have_base) list[n++] = newScale("Natural size", 1.0f, SCALE_IS_SCREEN, 0);
   std::stable_sort(list, list + n, comesBefore);
   list[n] = nullptr;
-  free(text);
   return list;
 }
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/secscanf.h"
-#include "config/options.h"
+#include "base/secscanf.h"
+#include "base/text.h"
 #include "menus/zoom.h"
 #include "pageview/Quarnet.h"
 
@@ -41,7 +41,8 @@ void magmenu_freeMagMenuEntries(MagMenuEntry *entries) {
 }
 
 MagMenuEntry *magmenu_parseMagMenuEntries(String s) {
-  char *text = options_squeezeMultiline(s);
+  std::string squeezed = text_squeezeLines(s);
+  char *text = &squeezed[0];
   size_t lines = 1;
   for (const char *c = text; *c; ++c)
     if (*c == '\n') ++lines;
@@ -74,7 +75,6 @@ MagMenuEntry *magmenu_parseMagMenuEntries(String s) {
     entries[count++] = e;
   }
   entries[count] = nullptr;
-  XtFree(text);
   return entries;
 }
 
@@ -90,23 +90,18 @@ struct magMenu_data {
   Position locx2, locy2;       // the latest motion or the release
   Position oldx, oldy;         // the outline drawn
   Position oldwidth, oldheight;// 0 in either: no outline drawn
-  Widget menuwidget;           // the popup menu while it exists
 };
 
-enum {
-  M_IDLE = 1,
-  M_DRAGGING = 2,
-  M_MENU = 4,
-  M_BEGIN = 8,
-  M_EXTEND = 16,
-  M_CHOOSE = 32,
-  M_SHOW = 64,
-  M_RESET = 128,
-  M_CHECK = 256,
-  M_STATES = M_IDLE | M_DRAGGING | M_MENU
+// The action's words: a drag chooses the rectangle, the release pops the
+// menu up, the menu's entry picks the scale.
+enum { BEGIN, EXTEND, CHOOSE, CHECK, SHOW, RESET };
+const MenuWord kWords[] = {
+    {"begin", MENU_IDLE, MENU_PRESSED, BEGIN},  {"extend", MENU_PRESSED, MENU_PRESSED, EXTEND},
+    {"choose", MENU_PRESSED, MENU_UP, CHOOSE},  {"check", MENU_UP, MENU_UP, CHECK},
+    {"show", MENU_UP, MENU_UP, SHOW},           {"reset", MENU_ANY, MENU_UP, RESET},
 };
 
-int mode = M_IDLE;
+MenuMachine machine = {MENU_IDLE, nullptr};
 magMenu_data *d = nullptr;
 Widget zqw = nullptr;  // the page widget the rectangle is chosen on
 
@@ -119,11 +114,6 @@ void setZqw(Widget w) {
   if (zqw) XtAddCallback(zqw, XtNdestroyCallback, zqwDestroyed, nullptr);
 }
 
-// Forgets a menu that its parent took with it.
-void menuDestroyed(Widget w, XtPointer, XtPointer) {
-  if (d && d->menuwidget == w) d->menuwidget = nullptr;
-}
-
 void removeOutline() {
   if (!d || !d->oldwidth || !d->oldheight) return;
   if (zqw && !zqw->core.being_destroyed)
@@ -133,15 +123,11 @@ void removeOutline() {
 
 // Back to idle: no menu, no rectangle state.
 void fullReset() {
+  menu_reset(&machine);
   if (d) {
-    if (d->menuwidget) {
-      XtRemoveCallback(d->menuwidget, XtNdestroyCallback, menuDestroyed, nullptr);
-      XtDestroyWidget(d->menuwidget);
-    }
     XtFree(reinterpret_cast<char *>(d));
     d = nullptr;
   }
-  mode = M_IDLE;
 }
 
 // The page widget goes (its zoom window was closed): the choice made on
@@ -179,20 +165,13 @@ void eventPosition(XEvent *event, int *x, int *y) {
   }
 }
 
-Position toPosition(int v) {
-  if (v < -32768) return -32768;
-  if (v > 32767) return 32767;
-  return static_cast<Position>(v);
-}
-
 void begin(Widget w, XEvent *event) {
   setZqw(w);
   if (!d) d = reinterpret_cast<magMenu_data *>(XtCalloc(1, sizeof(magMenu_data)));
   int x, y;
   eventPosition(event, &x, &y);
-  d->locx1 = d->locx2 = toPosition(x);
-  d->locy1 = d->locy2 = toPosition(y);
-  d->menuwidget = nullptr;
+  d->locx1 = d->locx2 = menu_position(x);
+  d->locy1 = d->locy2 = menu_position(y);
   d->oldwidth = d->oldheight = 0;
 }
 
@@ -200,18 +179,18 @@ void extend(XEvent *event) {
   if (!d) return;
   int x2, y2;
   eventPosition(event, &x2, &y2);
-  d->locx2 = toPosition(x2);
-  d->locy2 = toPosition(y2);
+  d->locx2 = menu_position(x2);
+  d->locy2 = menu_position(y2);
   const int x = d->locx1 < d->locx2 ? d->locx1 : d->locx2;
   const int y = d->locy1 < d->locy2 ? d->locy1 : d->locy2;
   const int width = abs(d->locx1 - d->locx2);
   const int height = abs(d->locy1 - d->locy2);
   removeOutline();
   if (width && height && zqw) QuarnetDrawRectangle(zqw, x, y, width, height);
-  d->oldx = toPosition(x);
-  d->oldy = toPosition(y);
-  d->oldwidth = toPosition(width);
-  d->oldheight = toPosition(height);
+  d->oldx = menu_position(x);
+  d->oldy = menu_position(y);
+  d->oldwidth = menu_position(width);
+  d->oldheight = menu_position(height);
   if (!width || !height) d->oldwidth = d->oldheight = 0;
 }
 
@@ -223,8 +202,7 @@ void choose(Widget w, XEvent *event) {
     return;
   }
   Widget menu = XtCreatePopupShell("magMenu", simpleMenuWidgetClass, w, nullptr, 0);
-  d->menuwidget = menu;
-  XtAddCallback(menu, XtNdestroyCallback, menuDestroyed, nullptr);
+  menu_own(&machine, menu);
   Widget last = nullptr;
   for (MagMenuEntry *e = zq_magmenu_entries; *e; ++e)
     last = XtCreateManagedWidget((*e)->name, smeBSBObjectClass, menu, nullptr, 0);
@@ -233,15 +211,15 @@ void choose(Widget w, XEvent *event) {
   int ex, ey;
   eventPosition(event, &ex, &ey);
   menu_popupAt(w, menu, last, ex, ey);
-  d->locx2 = toPosition(ex);
-  d->locy2 = toPosition(ey);
+  d->locx2 = menu_position(ex);
+  d->locy2 = menu_position(ey);
 }
 
 // The menu's entry under the pointer picks the scale; the rectangle (or,
 // for a click, a square around the point) becomes the zoom request.
 bool show(QuarnetReturnStruct *r) {
-  if (!d || !d->menuwidget || !zqw) return false;
-  Widget entry = XawSimpleMenuGetActiveEntry(d->menuwidget);
+  if (!d || !machine.menu || !zqw) return false;
+  Widget entry = XawSimpleMenuGetActiveEntry(machine.menu);
   if (!entry || !zq_magmenu_entries) return false;
   float s = 0.0f;
   for (MagMenuEntry *e = zq_magmenu_entries; *e; ++e)
@@ -273,7 +251,7 @@ bool show(QuarnetReturnStruct *r) {
 
 // The menu opened away from the pointer (kept on the screen): withdrawn.
 // Returns true when it stays.
-bool check() { return !d || menu_pointerInside(d->menuwidget); }
+bool check() { return !d || menu_pointerInside(machine.menu); }
 
 }  // namespace
 
@@ -283,47 +261,32 @@ void magmenu_a_magMenu(Widget w, XEvent *event, String *params, Cardinal *num_pa
     setZqw(nullptr);
     return;
   }
-  if (!params || !num_params || !*num_params || !params[0]) return;
-  const char *p = params[0];
-  if (!strcmp(p, "begin") && (mode & M_IDLE))
-    mode = M_DRAGGING | M_BEGIN;
-  else if (!strcmp(p, "extend") && (mode & M_DRAGGING))
-    mode = M_DRAGGING | M_EXTEND;
-  else if (!strcmp(p, "choose") && (mode & M_DRAGGING))
-    mode = M_MENU | M_CHOOSE;
-  else if (!strcmp(p, "check") && (mode & M_MENU))
-    mode = M_MENU | M_CHECK;
-  else if (!strcmp(p, "show") && (mode & M_MENU))
-    mode = M_MENU | M_SHOW | M_RESET;
-  else if (!strcmp(p, "reset") && (mode & M_STATES))
-    mode = M_MENU | M_RESET;
-  else
-    return;
-
-  if (mode & M_BEGIN) {
-    begin(w, event);
-    return;
-  }
-  if (mode & M_EXTEND) {
-    extend(event);
-    return;
-  }
-  if (mode & M_CHOOSE) {
-    choose(w, event);
-    return;
+  if (!params || !num_params || !*num_params) return;
+  const int step = menu_takeWord(&machine, kWords, XtNumber(kWords), params[0]);
+  switch (step) {
+    case BEGIN:
+      begin(w, event);
+      return;
+    case EXTEND:
+      extend(event);
+      return;
+    case CHOOSE:
+      choose(w, event);
+      return;
+    case CHECK:
+      if (check()) return;
+      break;
+    case SHOW:
+    case RESET:
+      break;
+    default:
+      return;
   }
 
   QuarnetReturnStruct r;
-  bool zoom = false;
-  if (mode & M_SHOW) zoom = show(&r);
-  if (mode & M_CHECK) {
-    if (check()) return;
-    mode |= M_RESET;
-  }
-  if (mode & M_RESET) {
-    removeOutline();
-    fullReset();
-  }
+  const bool zoom = step == SHOW && show(&r);
+  removeOutline();
+  fullReset();
   // The page widget stays known until the zoom window is made: the
   // choice is over, but the request belongs to it.
   Widget on = zqw;

@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/main_state.h"
-#include "config/secscanf.h"
-#include "config/options.h"
+#include "base/secscanf.h"
+#include "base/text.h"
 #include "viewer/callbacks.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
+#include "settings/cmdline.h"
 
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/SimpleMenu.h>
@@ -77,7 +77,8 @@ void miscmenu_freeMiscMenuEntries(MiscMenuEntry *entries) {
 }
 
 MiscMenuEntry *miscmenu_parseMiscMenuEntries(String s) {
-  char *text = options_squeezeMultiline(s);
+  std::string squeezed = text_squeezeLines(s);
+  char *text = &squeezed[0];
   size_t lines = 1;
   for (const char *c = text; *c; ++c)
     if (*c == '\n') ++lines;
@@ -102,7 +103,6 @@ MiscMenuEntry *miscmenu_parseMiscMenuEntries(String s) {
   }
   if (!count) appendCopy(entries, &count, miscmenu_entries[0]);
   entries[count] = nullptr;
-  XtFree(text);
   return entries;
 }
 
@@ -112,34 +112,23 @@ MiscMenuEntry *miscmenu_parseMiscMenuEntries(String s) {
 
 namespace {
 
-enum {
-  M_IDLE = 1,
-  M_PRESSED = 2,
-  M_MENU = 4,
-  M_INIT = 8,
-  M_POPUP = 16,
-  M_RESET = 32,
-  M_CHECK = 64,
-  M_STATES = M_IDLE | M_PRESSED | M_MENU
+// The action's words: the press is noted, the release pops the menu up
+// (unless the press became a drag), the menu's entries do the rest.
+enum { INIT, POPUP, CHECK, RESET };
+const MenuWord kWords[] = {
+    {"init", MENU_IDLE, MENU_PRESSED, INIT},
+    {"popup", MENU_PRESSED, MENU_UP, POPUP},
+    {"check", MENU_UP, MENU_UP, CHECK},
+    {"reset", MENU_ANY, MENU_UP, RESET},
 };
 
-int mode = M_IDLE;
+MenuMachine machine = {MENU_IDLE, nullptr};
 Widget zqw = nullptr;
-Widget menuwidget = nullptr;
 int xo = 0, yo = 0;  // root position of the button press
 
-void menuDestroyed(Widget w, XtPointer, XtPointer) {
-  if (menuwidget == w) menuwidget = nullptr;
-}
-
 void fullReset() {
-  if (menuwidget) {
-    XtRemoveCallback(menuwidget, XtNdestroyCallback, menuDestroyed, nullptr);
-    XtDestroyWidget(menuwidget);
-  }
-  menuwidget = nullptr;
+  menu_reset(&machine);
   zqw = nullptr;
-  mode = M_IDLE;
 }
 
 bool isButtonEvent(XEvent *event) {
@@ -169,8 +158,7 @@ void popup(Widget w, XEvent *event) {
   }
 
   Widget menu = XtCreatePopupShell("miscMenu", simpleMenuWidgetClass, w, nullptr, 0);
-  menuwidget = menu;
-  XtAddCallback(menu, XtNdestroyCallback, menuDestroyed, nullptr);
+  menu_own(&machine, menu);
   Widget last = nullptr;
   for (MiscMenuEntry *e = zq_miscmenu_entries; *e; ++e) {
     if (!strcasecmp((*e)->name, "line")) {
@@ -190,7 +178,7 @@ void popup(Widget w, XEvent *event) {
 }
 
 // True when the pointer is in the menu (or there is none to check).
-bool check(Widget) { return menu_pointerInside(menuwidget); }
+bool check(Widget) { return menu_pointerInside(machine.menu); }
 
 }  // namespace
 
@@ -199,34 +187,24 @@ void miscmenu_a_miscMenu(Widget w, XEvent *event, String *params, Cardinal *num_
     fullReset();
     return;
   }
-  if (!params || !num_params || !*num_params || !params[0]) return;
-  const char *p = params[0];
-  if (!strcmp(p, "init") && (mode & M_IDLE))
-    mode = M_PRESSED | M_INIT;
-  else if (!strcmp(p, "popup") && (mode & M_PRESSED))
-    mode = M_MENU | M_POPUP;
-  else if (!strcmp(p, "check") && (mode & M_MENU))
-    mode = M_MENU | M_CHECK;
-  else if (!strcmp(p, "reset") && (mode & M_STATES))
-    mode = M_MENU | M_RESET;
-  else
-    return;
-
-  if (mode & M_INIT) {
+  if (!params || !num_params || !*num_params) return;
+  const int step = menu_takeWord(&machine, kWords, XtNumber(kWords), params[0]);
+  if (step < 0) return;
+  if (step == INIT) {
     // Only the main page view has the menu; zoom windows do not.
     if (w == page && isButtonEvent(event)) {
       xo = event->xbutton.x_root;
       yo = event->xbutton.y_root;
       zqw = w;
     } else {
-      mode = M_IDLE;
+      machine.state = MENU_IDLE;
     }
     return;
   }
-  if (mode & M_POPUP) {
+  if (step == POPUP) {
     popup(w, event);
     return;
   }
-  if ((mode & M_CHECK) && check(w)) return;
+  if (step == CHECK && check(w)) return;
   fullReset();
 }

@@ -12,9 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "config/error.h"
-#include "config/main_resources.h"
-#include "config/main_state.h"
+#include "base/error.h"
+#include "settings/main_resources.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
 #include "document/doc_misc.h"
 #include "viewer/callbacks.h"
 #include "viewer/main_window.h"
@@ -22,7 +23,7 @@
 #include "viewer/misc_setup.h"
 #include "viewer/popup.h"
 #include "viewer/shutdown.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 #include "widgets/Aaa.h"
 #include "widgets/Button.h"
 #include "widgets/Clip.h"

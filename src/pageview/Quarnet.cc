@@ -30,7 +30,7 @@ ZQ_XAW_BEGIN
 #include <X11/Xproto.h>
 ZQ_XAW_END
 
-#include "config/config.h"
+#include "base/config.h"
 #include "pageview/geometry.h"
 
 /* Class methods */
@@ -238,11 +238,11 @@ static void QuarnetClassInitialize(void) noexcept {
 
 static void QuarnetClassPartInitialize(WidgetClass wc) noexcept {
   QuarnetWidgetClass c = (QuarnetWidgetClass)wc;
-  c->quarnet_class.quarnet = XmuMakeAtom("QUARNET");
-  c->quarnet_class.zq_colors = XmuMakeAtom("QUARNET_COLORS");
-  c->quarnet_class.next = XmuMakeAtom("NEXT");
-  c->quarnet_class.page = XmuMakeAtom("PAGE");
-  c->quarnet_class.done = XmuMakeAtom("DONE");
+  c->quarnet_class.quarnet = XmuMakeAtom(QUARNET_ATOM);
+  c->quarnet_class.zq_colors = XmuMakeAtom(QUARNET_COLORS_ATOM);
+  c->quarnet_class.next = XmuMakeAtom(QUARNET_NEXT);
+  c->quarnet_class.page = XmuMakeAtom(QUARNET_PAGE);
+  c->quarnet_class.done = XmuMakeAtom(QUARNET_DONE);
 }
 
 static void MakeGCs(QuarnetWidget q) {
@@ -755,14 +755,14 @@ static void Message(Widget w, XEvent *event, String *, Cardinal *) noexcept {
   if (type == page) {
     q->quarnet.busy = False;
     ChangeCursor(q, CURSOR_RESET);
-    XtCallCallbackList(w, q->quarnet.message_callback, (XtPointer) "Page");
+    XtCallCallbackList(w, q->quarnet.message_callback, (XtPointer) QUARNET_REPORT_PAGE);
   } else {
     StopInterpreter(q);
     // A backing pixmap shows what the interpreter left in it, a page that
     // ended without being shown included.
     const Pixmap b = q->core.background_pixmap;
     if (b != XtUnspecifiedPixmap && b != None && XtIsRealized(w)) XClearWindow(dpy, XtWindow(w));
-    XtCallCallbackList(w, q->quarnet.message_callback, (XtPointer) "Done");
+    XtCallCallbackList(w, q->quarnet.message_callback, (XtPointer) QUARNET_REPORT_DONE);
   }
   PagePixmapStep(q);
 }
@@ -954,7 +954,7 @@ static void StartInterpreter(QuarnetWidget q) {
     close(err[0]);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    setenv("QUARNET", quarnet_env, 1);
+    setenv(QUARNET_ENV, quarnet_env, 1);
     setenv("DISPLAY", display.c_str(), 1);
     setenv(QUARNET_GENERATION_ENV, generation_env, 1);
     if (password) setenv(QUARNET_PASSWORD_ENV, password, 1);
@@ -978,7 +978,7 @@ static void StartInterpreter(QuarnetWidget q) {
       if (fd >= 0) close(fd);
     p->busy = False;
     ChangeCursor(q, CURSOR_RESET);
-    XtCallCallbackList(w, p->message_callback, (XtPointer) "Failed");
+    XtCallCallbackList(w, p->message_callback, (XtPointer) QUARNET_REPORT_FAILED);
     return;
   }
 
@@ -1078,7 +1078,7 @@ static void InterpreterFailed(QuarnetWidget q) {
   const Boolean was_busy = p->busy;
   StopInterpreter(q);
   p->busy = was_busy;
-  XtCallCallbackList((Widget)q, p->message_callback, (XtPointer) "Failed");
+  XtCallCallbackList((Widget)q, p->message_callback, (XtPointer) QUARNET_REPORT_FAILED);
   if (p->interpreter_pid < 0) p->busy = False;
 }
 
@@ -1128,7 +1128,7 @@ static Boolean Setup(QuarnetWidget q) {
     Pixmap b = XCreatePixmap(dpy, XtWindow(w), q->core.width, q->core.height, q->core.depth);
     XSync(dpy, False);
     if (alloc_error) {
-      XtCallCallbackList(w, p->message_callback, (XtPointer) "BadAlloc");
+      XtCallCallbackList(w, p->message_callback, (XtPointer) QUARNET_REPORT_BADALLOC);
       if (b != None) XFreePixmap(dpy, b);
       XSync(dpy, False);
       b = None;

@@ -70,7 +70,8 @@
 
 #include <cstdio>
 
-#include "config/types.h"
+#include "base/types.h"
+#include "protocol/protocol.h"
 #include "widgets/xaw.h"
 
 #define XtNarguments "arguments"
@@ -170,7 +171,7 @@ extern WidgetClass quarnetWidgetClass;
 typedef struct {
   Widget *main_view;          /* the main page view, which renders through a
                                  page pixmap; NULL: none */
-  Boolean *antialias;         /* False */
+  const Boolean *antialias;   /* False */
   String *x11_device;         /* "-sDEVICE=x11" */
   String *x11_alpha_device;   /* "-sDEVICE=x11 -dTextAlphaBits=4 ..." */
   String *gs_arguments;       /* NULL */
@@ -185,17 +186,7 @@ typedef struct {
 /* Copies *app; call before the first interpreter starts. */
 void QuarnetSetApplication(const QuarnetApplication *app);
 
-/* The environment variable that carries the PDF password to zq-interp. */
-#define QUARNET_PASSWORD_ENV "ZQ_PDF_PASSWORD"
-
-/*
- * The environment variable with the decimal tag (1 to 2^32 - 1) of one
- * start of an interpreter.  zq-interp returns it in the second data word of
- * "PAGE" and "DONE", so that a message still queued from an interpreter
- * already stopped is not taken for the new one's; a message with 0 there
- * is taken at its word.
- */
-#define QUARNET_GENERATION_ENV "QUARNET_GENERATION"
+/* QUARNET_PASSWORD_ENV, QUARNET_GENERATION_ENV: see protocol/protocol.h. */
 
 /*
  * Allows the interpreter and, on a realized widget, starts a fresh one

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "config/main.h"
-#include "config/main_resources.h"
+#include "settings/main_resources.h"
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"
 #include "viewer/callbacks.h"
@@ -30,9 +29,7 @@ XtActionsRec main_actions[] = {
     {const_cast<char *>("ZQ_DismissPopup"), action_dismissPopup},
     {const_cast<char *>("ZQ_EraseLocator"), action_eraseLocator},
     {const_cast<char *>("ZQ_HandleDSC"), action_handleDSC},
-    {const_cast<char *>("ZQ_MagMenu"), magmenu_a_magMenu},
     {const_cast<char *>("ZQ_MenuPopdown"), action_menuPopdown},
-    {const_cast<char *>("ZQ_MiscMenu"), miscmenu_a_miscMenu},
     {const_cast<char *>("ZQ_MovePage"), action_movePage},
     {const_cast<char *>("ZQ_Open"), action_open},
     {const_cast<char *>("ZQ_OtherPage"), action_otherPage},

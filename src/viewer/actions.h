@@ -10,11 +10,11 @@
 #ifndef ZQ_VIEWER_ACTIONS_H
 #define ZQ_VIEWER_ACTIONS_H
 
+#include "widgets/callback.h"
 #include "widgets/xaw.h"
 
-#define ZQ_ACTION(name) void name(Widget w, XEvent *event, String *params, Cardinal *num_params)
 
-/* The action table: 31 entries, for XtAppAddActions. */
+/* The action table: 29 entries, for XtAppAddActions. */
 extern XtActionsRec main_actions[];
 extern const Cardinal main_num_actions;
 
@@ -33,8 +33,6 @@ ZQ_ACTION(action_shellConfigureNotify);
 ZQ_ACTION(action_deleteWindow);
 ZQ_ACTION(action_dismissPopup);
 ZQ_ACTION(action_handleDSC);
-ZQ_ACTION(magmenu_a_magMenu);
-ZQ_ACTION(miscmenu_a_miscMenu);
 ZQ_ACTION(action_movePage);
 ZQ_ACTION(action_open);
 ZQ_ACTION(action_panner);

@@ -9,9 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/misc_private.h"
+#include "settings/main_resources.h"
+#include "widgets/label.h"
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"
 #include "viewer/main_window.h"
@@ -189,19 +188,19 @@ void cb_message(Widget w, XtPointer client_data, XtPointer call_data) {
   const char *message = static_cast<const char *>(call_data);
   if (!message) return;
   const bool main_view = static_cast<Widget>(client_data) == page;
-  if (!strcmp(message, "Failed")) {
+  if (!strcmp(message, QUARNET_REPORT_FAILED)) {
     cb_appendInfoPopup(w, nullptr,
                        const_cast<char *>(
                            main_view ? "\nError: PostScript interpreter failed in main window.\n\n"
                                      : "\nError: PostScript interpreter failed in zoom window.\n\n"));
     if (main_view && w == page) retryAfterFailure(w);
-  } else if (!strcmp(message, "BadAlloc")) {
+  } else if (!strcmp(message, QUARNET_REPORT_BADALLOC)) {
     cb_appendInfoPopup(
         w, nullptr,
         const_cast<char *>(main_view
                                ? "\nWarning: Could not allocate backing pixmap in main window.\n\n"
                                : "\nWarning: Could not allocate backing pixmap in zoom window.\n\n"));
-  } else if (!strcmp(message, "Page")) {
+  } else if (!strcmp(message, QUARNET_REPORT_PAGE)) {
     // A zoom window's interpreter ends once its one page is drawn.
     if (w && XtIsSubclass(w, quarnetWidgetClass) && w != page) QuarnetDisableInterpreter(w);
     if (main_view && w == page) failures_without_page = 0;

@@ -11,9 +11,9 @@
 #ifndef ZQ_VIEWER_CALLBACKS_H
 #define ZQ_VIEWER_CALLBACKS_H
 
+#include "widgets/callback.h"
 #include "widgets/xaw.h"
 
-#define ZQ_CALLBACK(name) void name(Widget w, XtPointer client_data, XtPointer call_data)
 
 /* Navigation and marks. */
 ZQ_CALLBACK(cb_page);            /* client data: page specification ("+1", "-1", "=5") */

@@ -6,16 +6,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/main.h"
+#include "settings/session.h"
 #include "viewer/main_window.h"
 #include "viewer/popup.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 #include "widgets/Aaa.h"
 #include "widgets/Button.h"
 
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/Label.h>
 ZQ_XAW_END
+
+Widget confirmpopup = nullptr;
 
 namespace {
 
@@ -96,10 +98,7 @@ void ConfirmPopupSetButton(int button, XtCallbackProc callback) {
     w = cancelButton;
   else
     return;
-  if (callback) {
-    XtRemoveAllCallbacks(w, XtNcallback);
-    XtAddCallback(w, XtNcallback, callback, nullptr);
-  }
+  if (callback) widgets_setOnlyCallback(w, callback);
 }
 
 void ConfirmPopupSetMessage(const char *which, const char *message) {

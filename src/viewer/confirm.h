@@ -45,4 +45,6 @@ bool confirm_isVisible(void);
 /* action_preferConfirmPopupButton (ZQ_TogConfPrefBut) is declared in
    actions.h: switches the preferred button. */
 
+extern Widget confirmpopup; /* made on first use */
+
 #endif

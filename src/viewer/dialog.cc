@@ -8,12 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "config/main.h"
-#include "config/resource.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
+#include "viewer/info.h"
+#include "settings/resource.h"
 #include "viewer/main_window.h"
 #include "viewer/note.h"
 #include "viewer/popup.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 #include "widgets/Aaa.h"
 #include "widgets/Button.h"
 
@@ -22,6 +24,8 @@ ZQ_XAW_BEGIN
 #include <X11/Xaw3d/Label.h>
 #include <X11/keysym.h>
 ZQ_XAW_END
+
+Widget dialogpopup = nullptr;
 
 namespace {
 
@@ -244,10 +248,7 @@ void DialogPopupSetButton(int button, const char *label, XtCallbackProc callback
   else
     return;
   if (label) XtVaSetValues(w, XtNlabel, label, nullptr);
-  if (callback) {
-    XtRemoveAllCallbacks(w, XtNcallback);
-    XtAddCallback(w, XtNcallback, callback, nullptr);
-  }
+  if (callback) widgets_setOnlyCallback(w, callback);
 }
 
 void DialogPopupSetPrompt(const char *s) {

@@ -110,4 +110,6 @@ int dialog_maskedKey(char *buf, int *len, int size, KeySym keysym, const char *c
 /* action_preferDialogPopupButton (ZQ_TogDialPrefBut) is declared in
    actions.h: switches the preferred button. */
 
+extern Widget dialogpopup; /* made on first use */
+
 #endif

@@ -5,14 +5,17 @@
 
 #include <cstring>
 
-#include "config/main.h"
-#include "config/main_resources.h"
+#include "settings/session.h"
+#include "settings/main_resources.h"
 #include "widgets/Button.h"
 
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/AsciiText.h>
 #include <X11/Xaw3d/Form.h>
 ZQ_XAW_END
+
+Widget infopopup = nullptr;
+int zq_infoSkipErrors = 0;
 
 namespace {
 

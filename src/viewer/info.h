@@ -49,4 +49,7 @@ bool info_isErrorText(const char *text);
  */
 bool info_shouldPopup(bool visible, int verbose, int *skip_errors, const char *text);
 
+extern Widget infopopup;
+extern int zq_infoSkipErrors; /* the next errors do not open the info window */
+
 #endif

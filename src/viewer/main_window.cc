@@ -18,18 +18,18 @@ ZQ_XAW_BEGIN
 #include <X11/extensions/Xinerama.h>
 ZQ_XAW_END
 
-#include "config/error.h"
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/options_fs.h"
-#include "config/options_gs.h"
-#include "config/options_setup.h"
-#include "config/options_zq.h"
-#include "config/resource.h"
-#include "config/scale_screen.h"
+#include "document/ps.h"
+#include "document/scale.h"
+#include "base/error.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
+#include "settings/main_resources.h"
+#include "settings/resource.h"
+#include "settings/scale_screen.h"
 #include "pageview/Quarnet.h"
 #include "viewer/callbacks.h"
 #include "viewer/misc.h"
+#include "viewer/process_menu.h"
 #include "widgets/Aaa.h"
 #include "widgets/Button.h"
 #include "widgets/Clip.h"
@@ -38,6 +38,9 @@ ZQ_XAW_END
 #include "widgets/MButton.h"
 #include "widgets/Scrollbar.h"
 #include "widgets/Vlist.h"
+
+Widget FileSel_popup = nullptr;
+Widget *pagemediaEntry = nullptr;
 
 Widget main_control;
 Widget fileButton, fileMenu, openEntry, reopenEntry, saveposEntry, updateEntry, printAllEntry,
@@ -287,8 +290,8 @@ void main_createMainWindow(void) {
   Cardinal *count = &num_control_children;
   *count = 0;
 
-  if (app_res.minimum_width < 300) app_res.minimum_width = 300;
-  if (app_res.minimum_height < 300) app_res.minimum_height = 300;
+  if (app_res.minimum_width < 300) settings_setInt(&AppResources::minimum_width, 300);
+  if (app_res.minimum_height < 300) settings_setInt(&AppResources::minimum_height, 300);
   Dimension minw = static_cast<Dimension>(app_res.minimum_width);
   Dimension minh = static_cast<Dimension>(app_res.minimum_height);
   Dimension maxw = sizeLimit(app_res.maximum_width, WidthOfScreen(zq_screen), minw);
@@ -305,10 +308,6 @@ void main_createMainWindow(void) {
   /* 1. The four menus. */
   main_createMenu(kFileMenu, children, count);
   main_createMenu(kStateMenu, children, count);
-  XtAddCallback(optionzqEntry, XtNcallback, options_cb_popup, zq_options_zq);
-  XtAddCallback(optiongsEntry, XtNcallback, options_cb_popup, zq_options_gs);
-  XtAddCallback(optionfsEntry, XtNcallback, options_cb_popup, zq_options_fs);
-  XtAddCallback(optionsetupEntry, XtNcallback, options_cb_popup, zq_options_setup);
   cb_handleDSC(nullptr, CD(0), nullptr);
   cb_handleEOF(nullptr, CD(0), nullptr);
   cb_antialias(nullptr, CD(0), nullptr);
@@ -319,6 +318,7 @@ void main_createMainWindow(void) {
   pagemediaButton = createMenuButton("pagemediaButton", main_control, True);
   addChild(children, count, pagemediaButton);
   processButton = createMenuButton("processButton", main_control, False);
+  process_followJobs();
   addChild(children, count, processButton);
   processMenu = nullptr;
   scaleButton = createMenuButton("scaleButton", main_control, -1);

@@ -108,4 +108,7 @@ void main_manageControl(void);
  */
 void main_createFileSelection(void);
 
+extern Widget FileSel_popup;   /* made on first use */
+extern Widget *pagemediaEntry; /* one per paper size */
+
 #endif

@@ -11,13 +11,17 @@
 #include <cstring>
 #include <ctime>
 
-#include "config/error.h"
-#include "config/main.h"
-#include "config/main_resources.h"
+#include "document/ps.h"
+#include "document/scale.h"
+#include "base/error.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
+#include "settings/main_resources.h"
 #include "document/doc_input.h"
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"
 #include "viewer/callbacks.h"
+#include "viewer/info.h"
 #include "viewer/dialog.h"
 #include "viewer/main_window.h"
 #include "viewer/misc_file.h"
@@ -29,6 +33,10 @@
 #include "widgets/Clip.h"
 #include "widgets/Scrollbar.h"
 #include "widgets/Vlist.h"
+
+char *zq_filename = nullptr, *zq_filename_unc = nullptr, *zq_filename_dsc = nullptr,
+     *zq_filename_old = nullptr, *zq_filename_raw = nullptr;
+int zq_pending_page_request = -1;
 
 Document doc = nullptr;
 Document olddoc = nullptr;

@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "document/ps.h"
+#include "document/doc_types.h"
 #include "widgets/xaw.h"
 
 /* The document state. */
@@ -128,5 +128,11 @@ char *get_pagelist(int *modep);
 void misc_savePagePosition(void);
 Boolean misc_restorePagePosition(int *x, int *y);
 void misc_resetPagePosition(void);
+
+/* The document file: as named, uncompressed copy, structured copy, the one
+   shown before, and as given before any conversion. */
+extern char *zq_filename, *zq_filename_unc, *zq_filename_dsc, *zq_filename_old,
+    *zq_filename_raw;
+extern int zq_pending_page_request; /* page asked for while busy, or -1 */
 
 #endif

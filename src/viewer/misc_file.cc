@@ -13,16 +13,16 @@
 #include <cstring>
 #include <ctime>
 
-#include "config/error.h"
-#include "config/file.h"
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/resource.h"
+#include "base/error.h"
+#include "base/file.h"
+#include "settings/session.h"
+#include "settings/main_resources.h"
+#include "settings/resource.h"
 #include "pageview/Quarnet.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
 #include "viewer/popup.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 #include "widgets/FileSel.h"
 
 char *open_directory = nullptr;
@@ -163,34 +163,6 @@ int check_file(int /*mode*/) {
  * Shell words
  */
 
-char *quote_filename(const char *string) {
-  if (!string) string = "";
-  const bool dash = string[0] == '-';
-  size_t quotes = 0;
-  for (const char *s = string; *s; ++s)
-    if (*s == '\'') ++quotes;
-  // Each "'" becomes four characters; two quotes around, "./", the NUL.
-  const size_t n = strlen(string) + 3 * quotes + 2 + (dash ? 2 : 0) + 1;
-  char *out = XtMalloc(static_cast<Cardinal>(n));
-  char *o = out;
-  *o++ = '\'';
-  if (dash) {
-    *o++ = '.';
-    *o++ = '/';
-  }
-  for (const char *s = string; *s; ++s) {
-    if (*s == '\'') {
-      memcpy(o, "'\\''", 4);
-      o += 4;
-    } else {
-      *o++ = *s;
-    }
-  }
-  *o++ = '\'';
-  *o = '\0';
-  return out;
-}
-
 /*----------------------------------------------------------------------
  * The open dialog
  */
@@ -304,7 +276,7 @@ void watch_file(XtPointer client_data, XtIntervalId *id) {
 }
 
 void cb_watchFile(Widget, XtPointer client_data, XtPointer) {
-  if (client_data) app_res.watch_file = app_res.watch_file ? False : True;
+  if (client_data) settings_setBoolean(&AppResources::watch_file, app_res.watch_file ? False : True);
   watch_file(nullptr, nullptr);
   if (watchFileEntry) widgets_setSelectedBitmap(watchFileEntry, app_res.watch_file ? 1 : 0);
 }

@@ -19,6 +19,7 @@
 
 #include "viewer/actions.h"
 #include "viewer/callbacks.h"
+#include "base/text.h" /* quote_filename */
 #include "widgets/xaw.h"
 
 /* Directory of the last file chosen in the open dialog (XtMalloc'ed);
@@ -64,16 +65,6 @@ char *close_file(FILE *file, const char *name);
  * otherwise, also for "-".  `mode` selects nothing.
  */
 int check_file(int mode);
-
-/*
- * quote_filename(string):
- * `string` as one word for "sh": in single quotes, each "'" written as
- * '\'' , so that no character of the name (blanks, newlines, "$", "`",
- * "\", a leading "~") means anything to the shell.  A name starting with
- * "-" gets "./" in front so that no command takes it for an option.
- * NULL counts as "".  Returns an XtMalloc'ed string the caller frees.
- */
-char *quote_filename(const char *string);
 
 /*
  * watch_file(client_data, id):

@@ -3,15 +3,17 @@
  */
 #include "viewer/note.h"
 
-#include "config/main.h"
+#include "settings/session.h"
 #include "viewer/popup.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 #include "widgets/Aaa.h"
 #include "widgets/Button.h"
 
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/Label.h>
 ZQ_XAW_END
+
+Widget notepopup = nullptr;
 
 namespace {
 

@@ -29,4 +29,6 @@ ZQ_CALLBACK(cb_popupNotePopup);
 /* note_isVisible(): whether the note popup is up. */
 bool note_isVisible(void);
 
+extern Widget notepopup; /* made on first use */
+
 #endif

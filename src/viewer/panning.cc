@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/main.h"
-#include "config/main_resources.h"
+#include "document/ps.h"
+#include "document/scale.h"
+#include "settings/session.h"
+#include "settings/main_resources.h"
 #include "pageview/Quarnet.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
@@ -16,6 +18,8 @@
 #include "widgets/Clip.h"
 #include "widgets/Scrollbar.h"
 #include "widgets/Vlist.h"
+
+int zq_scroll_mode = 0;
 
 namespace {
 

@@ -6,7 +6,7 @@
  * the page means placing the layout widget in the clip (positions are 0
  * or negative).  The clip reports every change of that position or of
  * the layout widget's size to cb_pageAdjustNotify and, when the panner
- * is shown, to cb_adjustSlider.  zq_scroll_mode (config/main_state.h)
+ * is shown, to cb_adjustSlider.  zq_scroll_mode (viewer/panning.h)
  * says which drag is in progress: 0 none, 1 the panner's slider, 2 the
  * page.
  */
@@ -56,5 +56,7 @@ void misc_catchEyeGuideTimer(XtPointer client_data, XtIntervalId *id);
  * list keeps its selected entry visible and its scrollbar in step.
  */
 void action_shellConfigureNotify(Widget w, XEvent *event, String *params, Cardinal *num_params);
+
+extern int zq_scroll_mode; /* panning state */
 
 #endif

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "config/main.h"
+#include "settings/session.h"
+#include "viewer/main_window.h"
 #include "viewer/dialog.h"
 #include "viewer/info.h"
 #include "viewer/note.h"

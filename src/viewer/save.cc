@@ -13,12 +13,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "config/error.h"
-#include "config/file.h"
-#include "config/main_resources.h"
-#include "config/main_state.h"
-#include "config/process.h"
-#include "config/resource.h"
+#include "base/error.h"
+#include "base/file.h"
+#include "settings/main_resources.h"
+#include "settings/session.h"
+#include "widgets/widgets_misc.h"
+#include "settings/cmdline.h"
+#include "jobs/process.h"
+#include "settings/resource.h"
 #include "document/doc_misc.h"
 #include "document/ps.h"
 #include "viewer/confirm.h"
@@ -29,6 +31,8 @@
 #include "viewer/popup.h"
 #include "viewer/save_job.h"
 #include "widgets/FileSel.h"
+
+int zq_print_kills_file = 0;
 
 int zq_save_mode = 0;
 int zq_print_mode = 0;
@@ -42,21 +46,8 @@ const char NOTHING_PRINTED[] = "No page is marked:\nnothing was printed.";
 const char REPLACE_QUESTION[] = "exists already. Replace it ?";
 const char REPLACE_LABEL[] = "Replace";
 
-char *newString(const std::string &s) { return XtNewString(s.c_str()); }
-
 std::string execFailed(const char *command) {
   return std::string("Execution of\n") + (command ? command : "") + "\nfailed.";
-}
-
-/* `name` as an absolute path, for a command that runs in another
- * directory. */
-std::string absoluteName(const char *name) {
-  if (!name || name[0] == '/') return name ? name : "";
-  char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) return name;
-  std::string s = cwd;
-  if (s.empty() || s.back() != '/') s += '/';
-  return s + name;
 }
 
 /* A temporary file in the scratch directory named after the document

@@ -112,4 +112,6 @@ ZQ_CALLBACK(cb_doPrintPos);  /* appends the dialog's text to the position file *
 /* action_save (ZQ_Save), action_print (ZQ_Print), action_print_pos
    (ZQ_PrintPos) are declared in actions.h. */
 
+extern int zq_print_kills_file; /* remove the file once printed */
+
 #endif

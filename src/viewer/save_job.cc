@@ -14,24 +14,20 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "config/error.h"
-#include "config/file.h"
-#include "config/main_resources.h"
+#include "base/error.h"
+#include "base/file.h"
+#include "base/text.h"
+#include "settings/main_resources.h"
 #include "document/doc_input.h"
 #include "document/doc_misc.h"
 #include "document/ps.h"
 #include "document/pscopy.h"
+#include "widgets/widgets_misc.h"
 #include "widgets/xaw.h"
 
 const char save_refuseFormat[] = "Cannot save over the file being read:\n%s";
 
 namespace {
-
-char *newString(const std::string &s) {
-  char *p = XtMalloc(static_cast<Cardinal>(s.size() + 1));
-  memcpy(p, s.c_str(), s.size() + 1);
-  return p;
-}
 
 /* A malloc'ed error text from open_fail_error as an XtMalloc'ed one. */
 char *failText(int err, const char *what, const char *name) {
@@ -121,18 +117,6 @@ int overwriteWith(const char *from, const char *to) {
 
 }  // namespace
 
-char *save_quote(const char *text) {
-  std::string s = "'";
-  for (const char *p = text ? text : ""; *p; ++p) {
-    if (*p == '\'')
-      s += "'\\''";
-    else
-      s += *p;
-  }
-  s += "'";
-  return newString(s);
-}
-
 char *save_defaultPath(const char *dir, const char *name, int mode, int current_page,
                        int is_pdf) {
   std::string d = dir ? dir : "";
@@ -159,20 +143,10 @@ char *save_defaultPath(const char *dir, const char *name, int mode, int current_
 
 char *save_printCommandLine(const char *print_command, const char *filename) {
   std::string cmd = print_command ? print_command : "";
-  char *q = save_quote(filename);
-  std::string quoted = q;
-  XtFree(q);
+  std::string quoted = quoted_filename(filename);
   if (cmd.find("%s") == std::string::npos) return newString(cmd + " " + quoted);
-  std::string out;
-  for (size_t i = 0; i < cmd.size();) {
-    if (cmd.compare(i, 2, "%s") == 0) {
-      out += quoted;
-      i += 2;
-    } else {
-      out += cmd[i++];
-    }
-  }
-  return newString(out);
+  const TemplateField field = {"%s", quoted.c_str(), -1};
+  return newString(text_expandTemplate(cmd.c_str(), &field, 1));
 }
 
 char *save_convCommandLine(const char *setting, const char *pdf_name, const char *ps_name,
@@ -183,51 +157,23 @@ char *save_convCommandLine(const char *setting, const char *pdf_name, const char
     out_name += *p;
     if (*p == '%') out_name += '%';
   }
-  char *qpdf_c = save_quote(pdf_name);
-  char *qps_c = save_quote(out_name.c_str());
-  std::string qpdf = qpdf_c, qps = qps_c;
-  XtFree(qpdf_c);
-  XtFree(qps_c);
+  std::string qpdf = quoted_filename(pdf_name), qps = quoted_filename(out_name.c_str());
 
+  /* One pass over the template, so that a name holding "%ps" is not
+   * taken for the second place holder.  Without both named place holders
+   * the first "%s" is the output, the second the input. */
   std::string cmd;
-  size_t ppdf = t.find("%pdf"), pps = t.find("%ps");
-  if (ppdf != std::string::npos && pps != std::string::npos) {
-    /* One pass over the template, so that a name holding "%ps" is not
-     * taken for the second place holder. */
-    bool did_pdf = false, did_ps = false;
-    for (size_t i = 0; i < t.size();) {
-      if (!did_pdf && i == ppdf) {
-        cmd += qpdf;
-        i += 4;
-        did_pdf = true;
-      } else if (!did_ps && i == pps) {
-        cmd += qps;
-        i += 3;
-        did_ps = true;
-      } else {
-        cmd += t[i++];
-      }
-    }
+  if (t.find("%pdf") != std::string::npos && t.find("%ps") != std::string::npos) {
+    const TemplateField fields[] = {{"%pdf", qpdf.c_str(), 1}, {"%ps", qps.c_str(), 1}};
+    cmd = text_expandTemplate(t.c_str(), fields, 2);
   } else {
-    int n = 0;
-    for (size_t i = 0; i < t.size();) {
-      if (n < 2 && t.compare(i, 2, "%s") == 0) {
-        cmd += n == 0 ? qps : qpdf;
-        ++n;
-        i += 2;
-      } else {
-        cmd += t[i++];
-      }
-    }
+    const TemplateField fields[] = {{"%s", qps.c_str(), 1}, {"%s", qpdf.c_str(), 1}};
+    cmd = text_expandTemplate(t.c_str(), fields, 2);
   }
   /* The setting chooses its own safety options, whatever the names hold. */
   if (safer && !doc_hasPathOption(t.c_str()))
     cmd = insertAfterFirstBlank(cmd, "-P- -dSAFER ");
-  if (argfile) {
-    char *qa = save_quote(argfile);
-    cmd = insertAfterFirstBlank(cmd, std::string("@") + qa + " ");
-    XtFree(qa);
-  }
+  if (argfile) cmd = insertAfterFirstBlank(cmd, "@" + quoted_filename(argfile) + " ");
   return newString(cmd);
 }
 

@@ -61,12 +61,6 @@ char *save_convCommandLine(const char *setting, const char *pdf_name, const char
                            int safer, const char *argfile);
 
 /*
- * save_quote(text): `text` as one single-quoted shell word ("'" written
- * as '\'').  Returns a new string.
- */
-char *save_quote(const char *text);
-
-/*
  * save_sameFile(a, b): 1 when the files named `a` and `b` both exist and
  * are the same file (device and inode), else 0.  NULL names give 0.
  */

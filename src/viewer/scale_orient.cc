@@ -16,8 +16,7 @@ ZQ_XAW_BEGIN
 #include <X11/Xaw3d/SmeLine.h>
 ZQ_XAW_END
 
-#include "config/main.h"
-#include "config/main_resources.h"
+#include "settings/main_resources.h"
 #include "document/doc_misc.h"
 #include "document/media.h"
 #include "document/scale.h"

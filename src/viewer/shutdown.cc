@@ -15,15 +15,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/file.h"
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/process.h"
-#include "config/resource.h"
+#include "base/file.h"
+#include "settings/session.h"
+#include "settings/main_resources.h"
+#include "jobs/process.h"
+#include "settings/resource.h"
 #include "pageview/Quarnet.h"
 #include "viewer/confirm.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
+
+XErrorHandler old_Xerror = nullptr;
+Boolean dying = False;
+XErrorEvent bomb;
 
 /*----------------------------------------------------------------------
  * Quitting

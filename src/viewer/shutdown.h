@@ -98,4 +98,10 @@ const char *presentation_executable(void);
  */
 void presentation_argv(const char *exe, const char *filename, const char *argv[5]);
 
+/* What the X error handler leaves for the shutdown: the handler it
+   replaced, whether a fatal error came, and that error. */
+extern XErrorHandler old_Xerror;
+extern Boolean dying;
+extern XErrorEvent bomb;
+
 #endif

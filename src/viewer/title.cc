@@ -8,9 +8,10 @@
 
 #include <cstring>
 
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/version.h"
+#include "document/ps.h"
+#include "settings/session.h"
+#include "settings/main_resources.h"
+#include "base/version.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
 #include "viewer/misc_setup.h"

@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "config/main.h"
-#include "config/main_resources.h"
+#include "settings/main_resources.h"
 #include "document/ps.h"
 #include "pageview/Quarnet.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ void restartWithDocument() {
 
 void cb_antialias(Widget, XtPointer client_data, XtPointer) {
   if (flipRequested(client_data)) {
-    app_res.antialias = !app_res.antialias;
+    settings_setBoolean(&AppResources::antialias, !app_res.antialias);
     restartWithDocument();
   }
   widgets_setSelectedBitmap(antialiasEntry, app_res.antialias);
@@ -57,7 +56,7 @@ void cb_handleEOF(Widget, XtPointer client_data, XtPointer) {
 
 void cb_autoResize(Widget, XtPointer client_data, XtPointer) {
   if (flipRequested(client_data)) {
-    app_res.auto_resize = !app_res.auto_resize;
+    settings_setBoolean(&AppResources::auto_resize, !app_res.auto_resize);
     show_page(SHOW_RELAYOUT, nullptr);
   }
   if (show_autoResize && w_autoResize)
@@ -68,7 +67,7 @@ void cb_autoResize(Widget, XtPointer client_data, XtPointer) {
 
 void cb_useBackingPixmap(Widget, XtPointer client_data, XtPointer) {
   const intptr_t request = reinterpret_cast<intptr_t>(client_data);
-  if (request & BPIXMAP_TOGGLE) app_res.use_bpixmap = !app_res.use_bpixmap;
+  if (request & BPIXMAP_TOGGLE) settings_setBoolean(&AppResources::use_bpixmap, !app_res.use_bpixmap);
   if ((request & BPIXMAP_APPLY) && page)
     XtVaSetValues(page, XtNuseBackingPixmap, static_cast<XtArgVal>(app_res.use_bpixmap), nullptr);
   if ((request & BPIXMAP_RELOAD) && zq_filename) cb_reopen(page, nullptr, nullptr);

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "config/main.h"
-#include "config/resource.h"
-#include "config/version.h"
+#include "settings/session.h"
+#include "settings/resource.h"
+#include "base/version.h"
 #include "viewer/main_window.h"
 #include "viewer/popup.h"
 #include "widgets/Aaa.h"
@@ -16,6 +16,8 @@
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/Label.h>
 ZQ_XAW_END
+
+Widget versionpopup = nullptr;
 
 int version_up = 0;
 int versionPanelCreated = 0;

@@ -46,4 +46,6 @@ Widget makeVersionPopup(Widget parent, const char *name);
  */
 std::string version_creditText(const char *format, const char *translation);
 
+extern Widget versionpopup; /* made on first use */
+
 #endif

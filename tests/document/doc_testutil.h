@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/doc_input.h"
 #include "document/ps.h"
 #include "document/ps_io.h"
 #include "support/xserver.h"

@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-#include "config/file.h"
+#include "base/file.h"
+#include "base/text.h"
 #include "document/doc_input.h"
 #include "document/doc_misc.h"
 
@@ -32,10 +33,7 @@ void onPassword(void *client) { static_cast<Messages *>(client)->password_asked+
 
 // `s` as one shell word.
 std::string shellWord(const std::string &s) {
-  char *q = doc_quoteShellWord(s.c_str());
-  std::string r = q;
-  free(q);
-  return r;
+  return quoted_filename(s.c_str());
 }
 
 void run(const std::vector<std::string> &argv) {
@@ -140,11 +138,10 @@ TEST(InputCommands, Templates) {
     EXPECT_STREQ(s, c.want);
     free(s);
   }
-  const char *values[] = {"'a'", "'b'"};
-  char *t = doc_expandTemplate("x %s %d %n %s %s 100%", values, 2);
-  EXPECT_STREQ(t, "x 'a' %d %n 'b' %s 100%");
-  free(t);
-  char *q = doc_quoteShellWord("it's $HOME `x`");
+  const TemplateField values[] = {{"%s", "'a'", 1}, {"%s", "'b'", 1}};
+  std::string t = text_expandTemplate("x %s %d %n %s %s 100%", values, 2);
+  EXPECT_STREQ(t.c_str(), "x 'a' %d %n 'b' %s 100%");
+  char *q = quote_filename("it's $HOME `x`");
   EXPECT_STREQ(q, "'it'\\''s $HOME `x`'");
   free(q);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/text.h"
 #include "document/media.h"
 #include "document/scale.h"
 
@@ -51,9 +52,8 @@ TEST(Medias, Parse) {
 }
 
 TEST(Medias, Squeeze) {
-  char *s = media_squeezeMultiline("  a b \n\n\t\n c\t \n\n");
-  EXPECT_STREQ(s, "a b\nc");
-  free(s);
+  std::string s = text_squeezeLines("  a b \n\n\t\n c\t \n\n");
+  EXPECT_STREQ(s.c_str(), "a b\nc");
 }
 
 const char kShipped[] =

@@ -13,6 +13,7 @@
 
 #include "document/doc_misc.h"
 #include "document/media.h"
+#include "document/doc_input.h"
 #include "document/ps.h"
 #include "document/pscopy.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/resource.h"
+#include "settings/resource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string text(reinterpret_cast<const char *>(data), size);

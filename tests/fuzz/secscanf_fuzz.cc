@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "config/secscanf.h"
+#include "base/secscanf.h"
 
 #define CHECK(c) \
   do {           \

@@ -32,10 +32,11 @@ TEST(Symbols, NothingCollidesWithXaw3d) {
   // executable also holds copies of library data it refers to).
   std::string b = ZQ_BUILD_DIR;
   std::set<std::string> ours = definedSymbols(
-      {b + "/src/libzq_base.a", b + "/src/document/libzq_document.a",
-       b + "/src/config/libzq_config.a", b + "/src/widgets/libzq_widgets.a",
-       b + "/src/pageview/libzq_pageview.a", b + "/src/viewer/libzq_viewer.a",
-       b + "/src/menus/libzq_menus.a"});
+      {b + "/src/base/libzq_base.a", b + "/src/document/libzq_document.a",
+       b + "/src/settings/libzq_settings.a", b + "/src/jobs/libzq_jobs.a",
+       b + "/src/widgets/libzq_widgets.a", b + "/src/pageview/libzq_pageview.a",
+       b + "/src/viewer/libzq_viewer.a", b + "/src/menus/libzq_menus.a",
+       b + "/src/dialogs/libzq_dialogs.a", b + "/src/app/libzq_app.a"});
   ASSERT_GT(ours.size(), 100u);
   for (const auto &name : ours) EXPECT_EQ(xaw.count(name), 0u) << name;
 }

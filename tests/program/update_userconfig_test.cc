@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "config/class_resources.h"
-#include "config/main_resources.h"
-#include "config/resource.h"
-#include "config/version.h"
+#include "settings/class_resources.h"
+#include "settings/main_resources.h"
+#include "settings/resource.h"
+#include "base/version.h"
 
 namespace {
 

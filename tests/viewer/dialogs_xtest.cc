@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ps.h"
 #include "support/viewer_support.h"
 #include "viewer/confirm.h"
 #include "viewer/dialog.h"
@@ -22,7 +23,7 @@
 #include "viewer/popup.h"
 #include "viewer/viewer_docs.h"
 #include "viewer/viewer_start.h"
-#include "viewer/widgets_misc.h"
+#include "widgets/widgets_misc.h"
 
 ZQ_XAW_BEGIN
 #include <X11/ShellP.h>

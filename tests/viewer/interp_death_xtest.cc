@@ -19,7 +19,8 @@
 #include <fstream>
 #include <string>
 
-#include "config/main_state.h"
+#include "viewer/misc.h"
+#include "viewer/info.h"
 #include "pageview/QuarnetP.h"
 #include "support/viewer_support.h"
 #include "viewer/callbacks.h"

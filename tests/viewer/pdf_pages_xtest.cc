@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ps.h"
 #include "support/viewer_support.h"
 #include "widgets/xaw.h"
 #include "viewer/scale_orient.h"

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "config/main_state.h"
-#include "config/resource.h"
+#include "settings/session.h"
+#include "viewer/misc.h"
+#include "settings/resource.h"
 #include "support/viewer_support.h"
 #include "viewer/callbacks.h"
 #include "viewer/main_window.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "config/file.h"
+#include "base/file.h"
 #include "support/viewer_support.h"
 #include "viewer/save.h"
 #include "viewer/save_job.h"

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ps.h"
 #include "pageview/QuarnetP.h"
 #include "support/viewer_support.h"
 #include "viewer/actions.h"

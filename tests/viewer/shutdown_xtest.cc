@@ -20,8 +20,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/process.h"
-#include "config/zq_signal.h"
+#include "jobs/process.h"
+#include "app/zq_signal.h"
 #include "menus/zoom.h"
 #include "support/viewer_support.h"
 #include "viewer/confirm.h"

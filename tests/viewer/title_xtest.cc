@@ -12,8 +12,8 @@
 #include <X11/Xutil.h>
 #include <clocale>
 
-#include "config/resource.h"
-#include "config/version.h"
+#include "settings/resource.h"
+#include "base/version.h"
 #include "support/viewer_support.h"
 #include "viewer/title.h"
 #include "viewer/versionp.h"

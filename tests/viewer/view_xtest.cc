@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "document/ps.h"
+#include "document/scale.h"
 #include "document/doc_misc.h"
 #include "support/viewer_support.h"
 #include "viewer/viewer_docs.h"

@@ -14,15 +14,16 @@
 
 #include <cstring>
 
-#include "config/error.h"
-#include "config/main.h"
-#include "config/main_resources.h"
-#include "config/main_xerror.h"
-#include "config/resource.h"
+#include "base/error.h"
+#include "settings/session.h"
+#include "settings/cmdline.h"
+#include "settings/main_resources.h"
+#include "app/main_xerror.h"
+#include "settings/resource.h"
 #include "pageview/Quarnet.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
-#include "viewer/startup.h"
+#include "app/startup.h"
 
 namespace viewer_launch {
 
