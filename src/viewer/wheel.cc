@@ -13,7 +13,7 @@
 #include "viewer/misc.h"
 #include "widgets/VlistWheel.h"
 
-void action_onButton(Widget w, XEvent *event, String *params, Cardinal *num_params) {
+void action_onButton(Widget w, XEvent *event, String *params, Cardinal *num_params) noexcept {
   if (!event || !num_params || *num_params < 2) return;
   if (event->type != ButtonPress && event->type != ButtonRelease) return;
   char *end = nullptr;

@@ -16,7 +16,7 @@
 /* ZQ_OnButton(button, action [, parameter ...]): runs `action` with the
    parameters on the same widget and event when the event is a press or
    release of pointer button `button`. */
-void action_onButton(Widget w, XEvent *event, String *params, Cardinal *num_params);
+void action_onButton(Widget w, XEvent *event, String *params, Cardinal *num_params) noexcept;
 
 /* When `word` is "up" or "down": scrolls the page list by `count` lines
    (a positive number, 1 when missing) and returns true; false for any
