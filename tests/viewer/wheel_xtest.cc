@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "document/scale.h"
 #include "menus/zoom.h"
 #include "support/viewer_support.h"
 #include "viewer/callbacks.h"
