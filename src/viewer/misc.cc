@@ -23,6 +23,7 @@
 #include "viewer/misc_setup.h"
 #include "viewer/scale_orient.h"
 #include "viewer/page_params.h"
+#include "viewer/reopen.h"
 #include "widgets/Button.h"
 #include "widgets/Clip.h"
 #include "widgets/Scrollbar.h"
@@ -210,6 +211,7 @@ void show_page(int number, XtPointer data1) {
       case SHOW_NEW_FILE:
       case SHOW_RELOAD: {
         const char *name = data1 ? static_cast<const char *>(data1) : zq_filename;
+        if (initial == SHOW_NEW_FILE) reopen_rememberShown();
         if (char *error = misc_changeFile(name)) {
           NotePopupShowMessage(error);
           XtFree(error);
@@ -218,6 +220,7 @@ void show_page(int number, XtPointer data1) {
         }
         if (request == SHOW_RELOAD) number = current_page;
         need_layout = setup_quarnet();
+        if (initial == SHOW_NEW_FILE) reopen_recallOnOpen(&number);
         number = doc_putPageInRange(doc, number);
         Boolean o = set_new_orientation(number);
         Boolean m = set_new_pagemedia(number);

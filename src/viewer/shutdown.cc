@@ -24,6 +24,7 @@
 #include "viewer/confirm.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
+#include "viewer/reopen.h"
 
 /*----------------------------------------------------------------------
  * Quitting
@@ -79,6 +80,7 @@ void cb_destroyQuarnet(Widget, XtPointer client_data, XtPointer) {
 }
 
 void cb_shutdown(Widget, XtPointer, XtPointer) {
+  reopen_rememberShown();
   if (zq_psfile) {
     fclose(zq_psfile);
     zq_psfile = nullptr;
@@ -194,6 +196,7 @@ void presentation_argv(const char *exe, const char *filename, const char *argv[5
 }
 
 void cb_presentation(Widget, XtPointer, XtPointer) {
+  reopen_rememberShown();  // the presentation opens where this view is
   const char *exe = executable[0] ? executable : zq_bin;
   const char *argv[5];
   presentation_argv(exe, zq_filename, argv);
