@@ -46,6 +46,7 @@ inline bool pump(const std::function<bool()> &done, int timeout_ms = 10000) {
 inline bool start(const std::vector<std::string> &options, const std::string &home,
                   void (*after_build)() = nullptr) {
   setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_STATE_HOME");  // what the viewer remembers stays under `home`
   std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
   setenv("PATH", path.c_str(), 1);
 
