@@ -276,6 +276,10 @@ namespace {
 class ReopenOpenTest : public viewer_support::DirTest {
  protected:
   ReopenOpenTest() : DirTest("reopen_open") {}
+  void TearDown() override {
+    unsetenv("XDG_STATE_HOME");
+    DirTest::TearDown();
+  }
 };
 
 TEST_F(ReopenOpenTest, OpenShowsWhereItWasLeft) {
@@ -307,7 +311,6 @@ TEST_F(ReopenOpenTest, OpenShowsWhereItWasLeft) {
   ASSERT_TRUE(viewer_start::openDocument(b));
   EXPECT_EQ(current_page, 2);
   ASSERT_TRUE(viewer_start::openDocument(a));
-  unsetenv("XDG_STATE_HOME");
 
   std::vector<LastReadEntry> entries;
   ASSERT_EQ(last_read_load(state + "/zq/last-read", &entries, "test", stderr), LAST_READ_OK);
