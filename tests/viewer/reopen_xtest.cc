@@ -150,8 +150,15 @@ TEST_F(ReopenTest, OpensWhereItWasLeft) {
     ASSERT_NO_FATAL_FAILURE(goTo(4));
     key("2");  // two scale steps up
     ASSERT_TRUE(waitFor([&] { return pageArea(4) > natural * 3 / 2; }, 20000));
-    waitFor([&] { return false; }, 300);
-    const long larger = pageArea(4);
+    // The window may still be growing to the new page: take the area once
+    // two looks a moment apart agree.
+    long larger = pageArea(4);
+    ASSERT_TRUE(waitFor([&] {
+      long now = pageArea(4);
+      bool same = now == larger;
+      larger = now;
+      return same;
+    }, 20000, 200));
     ASSERT_NO_FATAL_FAILURE(quit(by_key));
     EXPECT_EQ(readFile(errfile), "");
 
@@ -187,10 +194,10 @@ TEST_F(ReopenTest, SettingOptionAndPageWin) {
     int first, leave;
     bool remembers;
   } cases[] = {
-      {{"--noremember", doc}, "", 0, 1, false},
-      {{"-noremember", doc}, "", 0, 1, false},
+      {{"--nolastread", doc}, "", 0, 1, false},
+      {{"-nolastread", doc}, "", 0, 1, false},
       {{doc}, "ZQ.rememberPage: False\n", 0, 1, false},
-      {{"--remember", doc}, "ZQ.rememberPage: False\n", 4, 6, true},
+      {{"--lastread", doc}, "ZQ.rememberPage: False\n", 4, 6, true},
       {{"--page=3", doc}, "", 2, 1, true},
   };
   int left = 4;
