@@ -155,7 +155,7 @@ TEST_F(ReopenTest, OpensWhereItWasLeft) {
     long larger = pageArea(4);
     ASSERT_TRUE(waitFor([&] {
       long now = pageArea(4);
-      bool same = now == larger;
+      bool same = now == larger && now > natural * 3 / 2;
       larger = now;
       return same;
     }, 20000, 200));
