@@ -46,6 +46,7 @@ const char *const class_resources[] = {
     "ZQ.watchFile: False",
     "ZQ.watchFileFrequency: 1000",
     "ZQ.titleStyle: 1",
+    "ZQ.rememberPage: True",
     "ZQ.miscMenuEntries: redisplay\\n"
         "# update\\n"
         "stop\\n"
