@@ -29,6 +29,7 @@
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
 #include "viewer/misc_file.h"
+#include "viewer/reopen.h"
 #include "widgets/Aaa.h"
 
 namespace {
@@ -131,7 +132,10 @@ void main_realizeMainWindow(void) {
 }
 
 void main_showFirstPage(int start_page) {
-  if (zq_filename) current_page = start_page;
+  if (zq_filename) {
+    current_page = start_page;
+    reopen_recallAtStart(&current_page);
+  }
   show_page(SHOW_SETUP, nullptr);
   cb_watchFile(watchFileEntry, nullptr, nullptr);
   AaaWidgetAllowResize(main_control, True, True);

@@ -46,6 +46,7 @@ const char *const class_resources[] = {
     "ZQ.watchFile: False",
     "ZQ.watchFileFrequency: 1000",
     "ZQ.titleStyle: 1",
+    "ZQ.rememberPage: True",
     "ZQ.miscMenuEntries: redisplay\\n"
         "# update\\n"
         "stop\\n"
@@ -571,7 +572,13 @@ const char *const class_resources[] = {
        bound with a colon (":<Key>Q"): the toolkit then matches the symbol
        the key gives with the Shift and Lock state of the event.  Without
        it the toolkit also tries the key with modifiers left open added,
-       so "<Key>Q" would run on a plain q and "<Key>6" on Shift+6. */
+       so "<Key>Q" would run on a plain q and "<Key>6" on Shift+6.
+       Pointer buttons have no such symbols: an event without modifiers
+       matches with any, so the wheel's Shift and Control lines come
+       before its plain ones, and all of them want no button held, so a
+       drag or a menu is never scrolled under the pointer.  The toolkit
+       has no names for buttons 6 and 7 (the horizontal wheel); their
+       line takes any button and ZQ_OnButton picks them out. */
     "ZQ.control.baseTranslations: #replace\\n"
         ":<Key>A: ZQ_Antialias()\\n"
         ":<Key>O: ZQ_Open()\\n"
@@ -702,6 +709,8 @@ const char *const class_resources[] = {
         "<Btn3Down>: ZQ_Toc(toggleon)\\n"
         "<Btn3Motion>: ZQ_Toc(toggleextend) ZQ_Toc(highlight)\\n"
         "<Btn3Up>: ZQ_Toc(toggleoff)\\n"
+        "~Button1 ~Button2 ~Button3 <Btn4Down>: ZQ_Toc(up,3) ZQ_Toc(highlight)\\n"
+        "~Button1 ~Button2 ~Button3 <Btn5Down>: ZQ_Toc(down,3) ZQ_Toc(highlight)\\n"
         "<MotionNotify>: ZQ_Toc(highlight)",
     "ZQ*SimpleMenu.baseTranslations: #replace\\n"
         "<Enter>: highlight()\\n"
@@ -730,6 +739,13 @@ const char *const class_resources[] = {
         "<Btn3Up>: cursor(normal) ZQ_MiscMenu(popup) notify()\\n"
         "Button1 ~Button3 <Btn2Down>: ZQ_Page(redisplay)\\n"
         "Button1 ~Button2 <Btn3Down>: ZQ_Page(redisplay)\\n"
+        "~Button1 ~Button2 ~Button3 c <Btn4Down>: ZQ_SetScale(+)\\n"
+        "~Button1 ~Button2 ~Button3 c <Btn5Down>: ZQ_SetScale(-)\\n"
+        "~Button1 ~Button2 ~Button3 s <Btn4Down>: ZQ_Page(left)\\n"
+        "~Button1 ~Button2 ~Button3 s <Btn5Down>: ZQ_Page(right)\\n"
+        "~Button1 ~Button2 ~Button3 <Btn4Down>: ZQ_Page(up,left-bottom,!page-1,bottom-rightedge)\\n"
+        "~Button1 ~Button2 ~Button3 <Btn5Down>: ZQ_Page(down,right-top,!page+1,top-leftedge)\\n"
+        "~Button1 ~Button2 ~Button3 <BtnDown>: ZQ_OnButton(6,ZQ_Page,left) ZQ_OnButton(7,ZQ_Page,right)\\n"
         "<Message>: message()\\n"
         "<EnterWindow>: notify()\\n"
         "<LeaveWindow>: ZQ_EraseLocator()\\n"
@@ -825,6 +841,10 @@ const char *const class_resources[] = {
         "<BtnMotion>: highlight()\\n"
         "<MotionNotify>: highlight()\\n"
         "<BtnUp>: MenuPopdown(miscMenu) notify() unhighlight() ZQ_MiscMenu(reset)",
+    /* The info window's text scrolls three lines a wheel step. */
+    "ZQ*infoPopup*Text.baseTranslations: #override\\n"
+        "<Btn4Down>: multiply(3) scroll-one-line-down()\\n"
+        "<Btn5Down>: multiply(3) scroll-one-line-up()",
     /* Labels of choices and message texts read back at start-up. */
     "ZQ*gs.errors.none.Label: None",
     "ZQ*gs.errors.errors.Label: Errors",

@@ -22,7 +22,8 @@ int antialias_p, noantialias_p, safer_p, nosafer_p, safedir_p, nosafedir_p, pixm
     nopixmap_p, color_p, grayscale_p, monochrome_p, quiet_p, noquiet_p, media_p,
     orientation_p, page_p, spartan_p, widgetless_p, center_p, nocenter_p, scale_p,
     magstep_p, scalebase_p, resize_p, noresize_p, swap_p, noswap_p, dsc_p, nodsc_p,
-    eof_p, noeof_p, watch_p, nowatch_p, ad_p, style_p, arguments_p, fullscreen_p;
+    eof_p, noeof_p, watch_p, nowatch_p, ad_p, style_p, arguments_p, fullscreen_p,
+    remember_p, noremember_p;
 
 const char *media_value, *orientation_value, *page_value, *scale_value, *magstep_value,
     *scalebase_value, *ad_value, *style_value, *arguments_value;
@@ -75,6 +76,8 @@ const OptionAction kActions[] = {
     {"nowatch", no_argument, &nowatch_p, nullptr},
     {"resize", no_argument, &resize_p, nullptr},
     {"noresize", no_argument, &noresize_p, nullptr},
+    {"lastread", no_argument, &remember_p, nullptr},
+    {"nolastread", no_argument, &noremember_p, nullptr},
     {"ad", required_argument, &ad_p, &ad_value},
     {"style", required_argument, &style_p, &style_value},
     {"spartan", no_argument, &spartan_p, nullptr},

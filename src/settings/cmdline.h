@@ -24,7 +24,7 @@ extern int antialias_p, noantialias_p, safer_p, nosafer_p, safedir_p, nosafedir_
     media_p, orientation_p, page_p, spartan_p, widgetless_p, center_p, nocenter_p,
     scale_p, magstep_p, scalebase_p, resize_p, noresize_p, swap_p, noswap_p, dsc_p,
     nodsc_p, eof_p, noeof_p, watch_p, nowatch_p, ad_p, style_p, arguments_p,
-    fullscreen_p;
+    fullscreen_p, remember_p, noremember_p;
 
 /* The option arguments, pointers into the argument vector. */
 extern const char *media_value, *orientation_value, *page_value, *scale_value,

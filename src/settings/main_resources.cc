@@ -87,6 +87,7 @@ XtResource main_resources[] = {
     STRING_RES("miscMenu", misc_menu, "update"),
     INT_RES("titleStyle", title_style, 1),
     BOOL_RES("useBackingPixmap", use_bpixmap, True),
+    BOOL_RES("rememberPage", remember_page, True),
 };
 const Cardinal main_num_resources = XtNumber(main_resources);
 

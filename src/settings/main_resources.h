@@ -54,6 +54,7 @@ typedef struct {
   int title_style;            /* 0 no title, 1 document title, 2 file name */
   Boolean filename_as_title;  /* not a resource; stays False */
   Boolean use_bpixmap;        /* let the page widget keep a backing pixmap */
+  Boolean remember_page;      /* reopen documents where they were left */
 } AppResources;
 
 /* Written only here (settings); the rest of the program reads it and

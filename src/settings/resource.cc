@@ -433,6 +433,8 @@ void applyOptions(XrmDatabase *db, const char *app_name) {
       FALSE_OPT(noeof_p, ".ignoreEOF"),
       TRUE_OPT(watch_p, ".watchFile"),
       FALSE_OPT(nowatch_p, ".watchFile"),
+      TRUE_OPT(remember_p, ".rememberPage"),
+      FALSE_OPT(noremember_p, ".rememberPage"),
       VALUE_OPT(ad_p, ".ad", ad_value),
       VALUE_OPT(style_p, ".style", style_value),
       VALUE_OPT(arguments_p, ".arguments", arguments_value),

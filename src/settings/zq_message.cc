@@ -47,6 +47,8 @@ const char message_usage[] =
     "  [-]-usage                           print a usage message and exit\n"
     "  [-]-resize                          fit the size of the window to the size of the page\n"
     "  [-]-noresize                        do not fit the size of the window to the size of the page\n"
+    "  [-]-lastread                        open documents at the page where they were left\n"
+    "  [-]-nolastread                      do not remember where documents were left\n"
     "  -geometry [<width>][x<height>][{+-}<xoffset>{+-}<yoffset>]\n"
     "  [-]-ad=FILE                         read and use additional resources from FILE\n"
     "  [-]-style=FILE                      read and use additional resources from FILE. These resources\n"

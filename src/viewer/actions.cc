@@ -16,6 +16,7 @@
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
 #include "viewer/page_params.h"
+#include "viewer/wheel.h"
 #include "widgets/Button.h"
 #include "widgets/Clip.h"
 #include "widgets/MButton.h"
@@ -31,6 +32,7 @@ XtActionsRec main_actions[] = {
     {const_cast<char *>("ZQ_HandleDSC"), action_handleDSC},
     {const_cast<char *>("ZQ_MenuPopdown"), action_menuPopdown},
     {const_cast<char *>("ZQ_MovePage"), action_movePage},
+    {const_cast<char *>("ZQ_OnButton"), action_onButton},
     {const_cast<char *>("ZQ_Open"), action_open},
     {const_cast<char *>("ZQ_OtherPage"), action_otherPage},
     {const_cast<char *>("ZQ_Page"), action_page},
@@ -280,6 +282,7 @@ void action_toc(Widget, XEvent *event, String *params, Cardinal *num_params) {
   int x = 0, y = 0, rx = 0, ry = 0;
   if (!eventPosition(event, &x, &y, &rx, &ry)) return;
   const char *word = params[0];
+  if (toc_scrollLines(word, *num_params > 1 ? params[1] : nullptr)) return;
 
   if (!strcmp(word, "scrollon")) {
     scroll_initialized = True;

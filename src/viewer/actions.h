@@ -14,7 +14,7 @@
 #include "widgets/xaw.h"
 
 
-/* The action table: 29 entries, for XtAppAddActions. */
+/* The action table: 30 entries, for XtAppAddActions. */
 extern XtActionsRec main_actions[];
 extern const Cardinal main_num_actions;
 
@@ -22,7 +22,7 @@ extern const Cardinal main_num_actions;
 ZQ_ACTION(action_page);        /* ZQ_Page(step, ...) */
 ZQ_ACTION(action_otherPage);   /* ZQ_OtherPage(): double click turns pages */
 ZQ_ACTION(action_setPageMark); /* ZQ_SetPageMark(pages, change) */
-ZQ_ACTION(action_toc);         /* ZQ_Toc(word) */
+ZQ_ACTION(action_toc);         /* ZQ_Toc(word [, lines]) */
 ZQ_ACTION(action_eraseLocator);/* ZQ_EraseLocator() */
 ZQ_ACTION(action_menuPopdown); /* ZQ_MenuPopdown(): unset the menu button */
 

@@ -28,6 +28,7 @@
 #include "viewer/misc_setup.h"
 #include "viewer/scale_orient.h"
 #include "viewer/page_params.h"
+#include "viewer/reopen.h"
 #include "widgets/Aaa.h"
 #include "widgets/Button.h"
 #include "widgets/Clip.h"
@@ -262,6 +263,7 @@ void show_page(int number, XtPointer data1) {
       case SHOW_NEW_FILE:
       case SHOW_RELOAD: {
         const char *name = data1 ? static_cast<const char *>(data1) : zq_filename;
+        if (initial == SHOW_NEW_FILE) reopen_rememberShown();
         if (char *error = misc_changeFile(name)) {
           NotePopupShowMessage(error);
           XtFree(error);
@@ -270,6 +272,7 @@ void show_page(int number, XtPointer data1) {
         }
         if (request == SHOW_RELOAD) number = current_page;
         need_layout = setup_quarnet();
+        if (initial == SHOW_NEW_FILE) reopen_recallOnOpen(&number);
         number = doc_putPageInRange(doc, number);
         Boolean o = set_new_orientation(number);
         Boolean m = set_new_pagemedia(number);

@@ -199,6 +199,8 @@ void cb_setScale(Widget, XtPointer client_data, XtPointer) {
 
 void action_setScale(Widget w, XEvent *, String *params, Cardinal *num_params) {
   if (!num_params || *num_params < 1 || !params[0]) return;
+  // A zoom window keeps the scale it was made with.
+  if (w && w != page && XtIsSubclass(w, quarnetWidgetClass)) return;
   const char *arg = params[0];
   int request;
   if (!strcmp(arg, "+") || !strcmp(arg, "-")) {

@@ -24,6 +24,7 @@
 #include "viewer/confirm.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
+#include "viewer/reopen.h"
 
 XErrorHandler old_Xerror = nullptr;
 Boolean dying = False;
@@ -96,6 +97,7 @@ void shutdown_removeLeftovers(void) {
 }
 
 void cb_shutdown(Widget, XtPointer, XtPointer) {
+  reopen_rememberShown();
   shutdown_removeLeftovers();
   // The former handler (Xlib's prints the error and exits with status 1)
   // hears of the error only now that nothing is left behind.
@@ -204,6 +206,7 @@ void presentation_argv(const char *exe, const char *filename, const char *argv[5
 }
 
 void cb_presentation(Widget, XtPointer, XtPointer) {
+  reopen_rememberShown();  // the presentation opens where this view is
   const char *exe = executable[0] ? executable : zq_bin;
   const char *argv[5];
   presentation_argv(exe, zq_filename, argv);

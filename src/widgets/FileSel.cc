@@ -18,6 +18,7 @@
 #include "widgets/Scrollbar.h"
 #include "widgets/Vlist.h"
 #include "widgets/VlistP.h"
+#include "widgets/VlistWheel.h"
 
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/AsciiText.h>
@@ -155,6 +156,8 @@ static const char textfield_translations[] =
   "~Button1 <Btn3Down>: List(scrollon)\n"                             \
   "<Btn3Motion>: List(scroll,0,2.0)\n"                                \
   "~Button1 <Btn3Up>: List(page) List(scrolloff) List(highlight)\n"   \
+  "~Button1 ~Button2 ~Button3 <Btn4Down>: List(up,3) List(highlight)\n" \
+  "~Button1 ~Button2 ~Button3 <Btn5Down>: List(down,3) List(highlight)\n" \
   "<MotionNotify>: List(highlight)"
 
 static const char dirlist_translations[] = LIST_TRANSLATIONS("List(set) List(scrollon)");
@@ -1049,6 +1052,9 @@ static void FS_listAction(Widget w, XEvent *event, String *params, Cardinal *num
       FSDragStop(&fs_drag);
   } else if (strcmp(step, "page") == 0) {
     if (!fs_drag.scrolling && at.ok) ListPage(w, aaa, clip, at);
+  } else if (strcmp(step, "up") == 0 || strcmp(step, "down") == 0) {
+    const int lines = VlistLineCount(*num_params > 1 ? params[1] : nullptr);
+    VlistScrollLines(w, step[0] == 'u' ? -lines : lines, clip->core.height);
   }
 }
 

@@ -49,7 +49,8 @@
  * The widget registers the actions "FS_textfieldFocusAction",
  * "FS_textfieldBackSpaceAction", "FS_textfieldDeleteAction",
  * "FS_preferButton" (parameter "next") and "List" (the pointer handling of
- * its lists).
+ * its lists; "List(up,N)" and "List(down,N)" scroll a list by N lines,
+ * as its wheel bindings do).
  */
 #ifndef ZQ_WIDGETS_FILESEL_H
 #define ZQ_WIDGETS_FILESEL_H

@@ -194,7 +194,7 @@ TEST_F(InstallTest, ManPageAndDesktopEntry) {
     std::string name = usage.substr(at, end - at);
     EXPECT_NE(man.find("\\-\\-" + name), std::string::npos) << name;
   }
-  EXPECT_EQ(options, 44);
+  EXPECT_EQ(options, 46);
   EXPECT_NE(man.find("\\-geometry"), std::string::npos);
   EXPECT_NE(man.find(".SH FILES"), std::string::npos);
   EXPECT_NE(man.find(".SH ENVIRONMENT"), std::string::npos);

@@ -3,7 +3,8 @@
 // set, key presses with the server's keyboard mapping are dispatched to
 // them, and an action hook records which action ran with which
 // parameters.  Every bound key is pressed alone, with Shift and, where a
-// binding uses it, with Control.
+// binding uses it, with Control.  The pointer buttons of the page view
+// and the page list, the wheel's among them, are pressed likewise.
 #include "support/xserver.h"
 
 #include <X11/IntrinsicP.h>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "settings/class_resources.h"
+#include "pageview/Quarnet.h"
+#include "viewer/wheel.h"
 #include "widgets/Aaa.h"
 
 namespace {
@@ -69,13 +72,16 @@ class Bindings : public XServerTest {
     XrmDatabase db = nullptr;
     for (const char *spec :
          {"ZQ.control.baseTranslations", "ZQ.zoomPopup.Aaa.baseTranslations",
-          "ZQ.TransientShell.Aaa.baseTranslations", "ZQ.TopLevelShell.Aaa.baseTranslations"}) {
+          "ZQ.TransientShell.Aaa.baseTranslations", "ZQ.TopLevelShell.Aaa.baseTranslations",
+          "ZQ*Quarnet.baseTranslations", "ZQ*newtoc.baseTranslations"}) {
       std::string line = builtIn(spec);
       collectActions(line, &names);
       XrmPutLineResource(&db, line.c_str());
     }
+    names.insert("ZQ_Page");  // run through ZQ_OnButton only
     for (const std::string &n : names) {
-      XtActionsRec rec = {const_cast<char *>(n.c_str()), noAction};
+      XtActionsRec rec = {const_cast<char *>(n.c_str()),
+                          n == "ZQ_OnButton" ? action_onButton : noAction};
       XtAppAddActions(app, &rec, 1);
     }
     XtAppAddActionHook(app, recordAction, nullptr);
@@ -94,6 +100,9 @@ class Bindings : public XServerTest {
     zoom = popupLayout("zoomPopup", topLevelShellWidgetClass);
     transient = popupLayout("somePopup", transientShellWidgetClass);
     toplevel_popup = popupLayout("otherPopup", topLevelShellWidgetClass);
+    Widget view = popupLayout("viewPopup", topLevelShellWidgetClass);
+    page_view = XtCreateManagedWidget("page", quarnetWidgetClass, view, size, 2);
+    page_list = XtCreateManagedWidget("newtoc", coreWidgetClass, view, size, 2);
   }
   void TearDown() override {
     if (app) XtDestroyApplicationContext(app);  // closes xdpy
@@ -135,6 +144,25 @@ class Bindings : public XServerTest {
     return ran;
   }
 
+  // Presses (or releases) pointer button `button` with `state` on `w`;
+  // what ran.
+  std::string button(Widget w, unsigned button, unsigned state, bool release = false) {
+    XEvent ev;
+    memset(&ev, 0, sizeof ev);
+    ev.xbutton.type = release ? ButtonRelease : ButtonPress;
+    ev.xbutton.display = xdpy;
+    ev.xbutton.window = XtWindow(w);
+    ev.xbutton.root = DefaultRootWindow(xdpy);
+    ev.xbutton.time = ++time_;
+    ev.xbutton.x = ev.xbutton.y = 10;
+    ev.xbutton.state = state;
+    ev.xbutton.button = button;
+    ev.xbutton.same_screen = True;
+    ran.clear();
+    XtDispatchEvent(&ev);
+    return ran;
+  }
+
   void check(Widget w, const char *where, const std::vector<Key> &keys) {
     for (const Key &k : keys) {
       EXPECT_EQ(press(w, k.keysym, 0), k.plain) << where << ": " << k.keysym;
@@ -148,7 +176,7 @@ class Bindings : public XServerTest {
   XtAppContext app = nullptr;
   Display *xdpy = nullptr;
   Widget toplevel = nullptr, control = nullptr, zoom = nullptr, transient = nullptr,
-         toplevel_popup = nullptr;
+         toplevel_popup = nullptr, page_view = nullptr, page_list = nullptr;
   Time time_ = 1;
 };
 
@@ -259,6 +287,86 @@ TEST_F(Bindings, ZoomWindowAndDialogs) {
               {"q", "", "ZQ_DismissPopup()", ""},
               {"Escape", "", "", nullptr},
           });
+}
+
+// A press or release of a pointer button with a state, and what runs.
+struct Press {
+  unsigned button, state;
+  bool release;
+  const char *ran;
+};
+
+#define ON_6_7 "ZQ_OnButton(6,ZQ_Page,left) ZQ_OnButton(7,ZQ_Page,right)"
+#define DRAG_START "ZQ_MovePage(start) ZQ_EraseLocator()"
+
+TEST_F(Bindings, PointerButtons) {
+  const unsigned shift = ShiftMask, ctrl = ControlMask, numlock = Mod2Mask;
+  // The page view: the wheel scrolls as the space bar and the arrow keys
+  // do, scales with Control, and leaves every drag and double click alone.
+  const std::vector<Press> page_presses = {
+      {4, 0, false, UP_PREV},
+      {5, 0, false, DOWN_NEXT},
+      {4, shift, false, "ZQ_Page(left)"},
+      {5, shift, false, "ZQ_Page(right)"},
+      {4, ctrl, false, "ZQ_SetScale(+)"},
+      {5, ctrl, false, "ZQ_SetScale(-)"},
+      {4, ctrl | shift, false, "ZQ_SetScale(+)"},
+      {5, numlock, false, DOWN_NEXT},
+      {5, LockMask, false, DOWN_NEXT},
+      {4, shift | numlock, false, "ZQ_Page(left)"},
+      {6, 0, false, "ZQ_OnButton(6,ZQ_Page,left) ZQ_Page(left) ZQ_OnButton(7,ZQ_Page,right)"},
+      {7, 0, false, ON_6_7 " ZQ_Page(right)"},
+      {7, shift, false, ON_6_7 " ZQ_Page(right)"},
+      {8, 0, false, ON_6_7},
+      // Not while a button is held: a drag or a menu stays where it is.
+      {4, Button1Mask, false, ""},
+      {5, Button2Mask, false, ""},
+      {5, Button3Mask | ctrl, false, ""},
+      {6, Button1Mask, false, ""},
+      // A wheel step ends with its release, which runs nothing.
+      {4, Button4Mask, true, ""},
+      {7, 0, true, ""},
+      // Buttons 1 to 3 as before.
+      {1, 0, false, DRAG_START},
+      {1, shift | ctrl, false, DRAG_START},
+      {1, 0, true, "ZQ_MovePage(stop) ZQ_OtherPage()"},
+      {1, Button2Mask, false, "ZQ_MagMenu(reset)"},
+      {1, Button3Mask, false, "ZQ_MiscMenu(reset)"},
+      {2, 0, false, "ZQ_MagMenu(begin)"},
+      {2, shift, false, DRAG_START " ZQ_MiscMenu(init)"},
+      {2, Button1Mask, false, "ZQ_Page(redisplay)"},
+      {2, Button3Mask, false, "ZQ_MiscMenu(reset)"},
+      {2, 0, true, "ZQ_MagMenu(choose)"},
+      {3, 0, false, DRAG_START " ZQ_MiscMenu(init)"},
+      {3, shift, false, "ZQ_MagMenu(begin)"},
+      {3, Button1Mask, false, "ZQ_Page(redisplay)"},
+      {3, Button2Mask, false, "ZQ_MagMenu(reset)"},
+      {3, 0, true, "ZQ_MiscMenu(popup)"},
+  };
+  for (const Press &p : page_presses)
+    EXPECT_EQ(button(page_view, p.button, p.state, p.release), p.ran)
+        << "page view: button " << p.button << (p.release ? " up" : " down") << ", state "
+        << p.state;
+
+  // The page list scrolls three lines a step, with any modifier, and
+  // highlights what comes under the pointer.
+  const std::vector<Press> list_presses = {
+      {4, 0, false, "ZQ_Toc(up,3) ZQ_Toc(highlight)"},
+      {5, 0, false, "ZQ_Toc(down,3) ZQ_Toc(highlight)"},
+      {5, shift, false, "ZQ_Toc(down,3) ZQ_Toc(highlight)"},
+      {4, ctrl, false, "ZQ_Toc(up,3) ZQ_Toc(highlight)"},
+      {4, Button1Mask, false, ""},
+      {5, Button2Mask, false, ""},
+      {6, 0, false, ""},
+      {1, 0, false, "ZQ_Toc(scrollon)"},
+      {1, 0, true, "ZQ_Toc(highlight) ZQ_Toc(scrolloff) ZQ_Toc(select)"},
+      {2, 0, false, "ZQ_Toc(toggleon)"},
+      {3, 0, true, "ZQ_Toc(toggleoff)"},
+  };
+  for (const Press &p : list_presses)
+    EXPECT_EQ(button(page_list, p.button, p.state, p.release), p.ran)
+        << "page list: button " << p.button << (p.release ? " up" : " down") << ", state "
+        << p.state;
 }
 
 }  // namespace

@@ -348,7 +348,7 @@ TEST_F(ResourceDb, BindingsParseWithoutWarnings) {
     EXPECT_EQ(warnings, "") << spec;
     XrmDestroyDatabase(one);
   }
-  EXPECT_EQ(tables, 28);
+  EXPECT_EQ(tables, 29);
 }
 
 TEST_F(ResourceDb, EveryFontIsInstalled) {

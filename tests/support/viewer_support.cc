@@ -70,7 +70,8 @@ bool exists(const std::string &path) {
 }
 
 pid_t spawnZq(const std::vector<std::string> &args, const std::string &errfile,
-              const std::string &home, const std::string &cwd, const std::string &input) {
+              const std::string &home, const std::string &cwd, const std::string &input,
+              const std::vector<std::string> &env) {
   std::vector<std::string> argv = {zqBinary()};
   argv.insert(argv.end(), args.begin(), args.end());
   pid_t pid = fork();
@@ -85,6 +86,8 @@ pid_t spawnZq(const std::vector<std::string> &args, const std::string &errfile,
     std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
     setenv("PATH", path.c_str(), 1);
     setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_STATE_HOME");
+    for (const std::string &e : env) putenv(const_cast<char *>(e.c_str()));
     std::vector<char *> v;
     for (auto &a : argv) v.push_back(const_cast<char *>(a.c_str()));
     v.push_back(nullptr);

@@ -55,11 +55,13 @@ bool exists(const std::string &path);
 // Runs this build's zq with the words `args` in a child process: its
 // standard error into `errfile`, HOME `home`, this build's programs first
 // on PATH; in directory `cwd` and with standard input from the file
-// `input` when these are not empty.  Returns the child's pid (-1 when
-// fork failed).
+// `input` when these are not empty.  XDG_STATE_HOME is unset, so that
+// what zq remembers stays under `home`, unless `env` ("NAME=value"
+// words, put into the child's environment last) sets it.  Returns the
+// child's pid (-1 when fork failed).
 pid_t spawnZq(const std::vector<std::string> &args, const std::string &errfile,
               const std::string &home, const std::string &cwd = "",
-              const std::string &input = "");
+              const std::string &input = "", const std::vector<std::string> &env = {});
 
 // Ends child `pid` with SIGTERM, with SIGKILL after `timeout_ms`, and
 // reaps it; returns its exit status, or -1 when it did not exit by

@@ -67,6 +67,7 @@ inline const std::string &processHome() {
 inline bool start(const std::vector<std::string> &options, const std::string &home,
                   void (*after_build)() = nullptr) {
   setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_STATE_HOME");  // what the viewer remembers stays under `home`
   std::string path = std::string(ZQ_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
   setenv("PATH", path.c_str(), 1);
 

@@ -1,8 +1,10 @@
 // The page list's arithmetic: positions and entries, scrolling by a
-// pixel distance, visible fractions and the ranges of mark codes.
+// pixel distance or by wheel lines, visible fractions and the ranges of
+// mark codes.
 #include <gtest/gtest.h>
 
 #include "widgets/Vlist.h"
+#include "widgets/VlistWheel.h"
 
 #include <vector>
 
@@ -31,6 +33,28 @@ TEST(VlistComputeMove, AnyMovementScrollsAtLeastOneEntry)
   for (const Case &c : cases)
     EXPECT_EQ(VlistComputeMove(c.start, c.ydiff, c.ly), c.want)
         << "ydiff " << c.ydiff << " ly " << c.ly;
+}
+
+TEST(VlistComputeLineScroll, StopsWhereTheLastEntryShows)
+{
+  struct Case {
+    int first, lines, entries, fit, want;
+  } cases[] = {
+      {0, 3, 100, 20, 3},     {3, -3, 100, 20, 0},  {1, -3, 100, 20, 0},   // back to the first
+      {78, 3, 100, 20, 80},   {80, 3, 100, 20, 80},                        // the last shows
+      {95, 3, 100, 20, 95},   {95, -3, 100, 20, 92},  // beyond the end: never forward
+      {0, 3, 10, 20, 0},      {0, -3, 10, 20, 0},     // all of it fits
+      {0, 3, 100, 0, 3},      {98, 3, 100, 0, 99},    // no whole line fits: one
+      {0, 3, 0, 20, 0},       {0, 3, -1, 20, 0},      // no entries
+      {5, 0, 100, 20, 5},     {0, 2000000000, 100, 20, 80},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(VlistComputeLineScroll(c.first, c.lines, c.entries, c.fit), c.want)
+        << "first " << c.first << " lines " << c.lines << " entries " << c.entries << " fit "
+        << c.fit;
+  EXPECT_EQ(VlistLineCount("3"), 3);
+  EXPECT_EQ(VlistLineCount(nullptr), 1);
+  for (const char *bad : {"0", "-2", "x", "", "999999999999"}) EXPECT_EQ(VlistLineCount(bad), 1) << bad;
 }
 
 TEST(VlistFractions, EmptyListsAndZeroLinesStaySane)
