@@ -246,7 +246,7 @@ bool reachableBy(const std::string &dir, uid_t uid, gid_t gid) {
 std::string makeTestDirReachableBy(const std::string &prefix, uid_t uid, gid_t gid) {
   // The build tree when the user reaches it (the checkout may lie below a
   // private home directory), else a public place that is not /tmp.
-  for (const std::string base : {std::string(ZQ_TEST_WORKDIR), std::string("/var/tmp")}) {
+  for (const std::string &base : {std::string(ZQ_TEST_WORKDIR), std::string("/var/tmp")}) {
     std::string tmpl = base + "/" + prefix + "-XXXXXX";
     if (!mkdtemp(&tmpl[0])) continue;
     chmod(tmpl.c_str(), 0755);

@@ -308,8 +308,9 @@ TEST_F(ShutdownTest, InterruptAndLostServerStillCleanUp) {
         },
         5000));
     expectNothingLeft(children, c.name);
-    if (c.how == INTERRUPT)
+    if (c.how == INTERRUPT) {
       EXPECT_NE(readFile(errfile).find("zq: terminated by signal 2\n"), std::string::npos);
+    }
     if (watch) XCloseDisplay(watch);
     watch = nullptr;
   }
@@ -551,7 +552,9 @@ TEST_F(ShutdownTest, BackgroundJobsDoNotOutliveTheViewer) {
              return left;
            }();
     kill(-job, SIGKILL);  // what a failure left
-    if (c.sig == SIGINT) EXPECT_EQ(joined(viewer_support::listDir(scratch)), "");
+    if (c.sig == SIGINT) {
+      EXPECT_EQ(joined(viewer_support::listDir(scratch)), "");
+    }
     removeTree(scratch);
     mkdir(scratch.c_str(), 0700);
   }
