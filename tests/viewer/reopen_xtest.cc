@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,9 @@ TEST_F(ReopenTest, OpensWhereItWasLeft) {
 
     ASSERT_NO_FATAL_FAILURE(start({doc}));
     EXPECT_EQ(shown(4), 4) << readFile(errfile);
-    EXPECT_TRUE(waitFor([&] { return pageArea(4) == larger; }, 10000))
+    // The same scale: the same area, give or take an edge pixel (a scale
+    // step changes it by far more).
+    EXPECT_TRUE(waitFor([&] { return std::labs(pageArea(4) - larger) <= larger / 100; }, 10000))
         << pageArea(4) << " pixels, left with " << larger;
     ASSERT_NO_FATAL_FAILURE(quit());
   }
