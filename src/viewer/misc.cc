@@ -4,6 +4,8 @@
  */
 #include "viewer/misc.h"
 
+#include "viewer/find.h"
+
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -494,6 +496,7 @@ void render_page(Widget w) {
       XBell(XtDisplay(w), 0);
   }
 
+  find_pageRendered(w, toc_text ? current_page : -1);
   if (w != page) return;
   if (toc_text) {
     const Boolean not_first = current_page != 0 ? True : False;

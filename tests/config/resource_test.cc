@@ -105,7 +105,7 @@ bool validUtf8(const std::string &s) {
 }
 
 TEST(BuiltinSet, EveryLineParsesAndReadsBack) {
-  EXPECT_EQ(count(class_resources), 503);
+  EXPECT_EQ(count(class_resources), 511);
   std::set<std::string> specs;
   for (const char *const *l = class_resources; *l; l++) {
     std::string line = *l;
