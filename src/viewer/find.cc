@@ -60,6 +60,7 @@ std::map<int, std::vector<size_t>> matches_cache;  // display page -> offsets
 std::map<Widget, int> zooms;
 
 bool listening = false;
+std::string where;  // the locator's text about the current match
 
 const std::vector<size_t> *matchesOf(int display) {
   auto it = matches_cache.find(display);
@@ -73,6 +74,7 @@ void forgetMatches() {
   matches_cache.clear();
   match_page = match_index = -1;
   pending = false;
+  where.clear();
 }
 
 /*----------------------------------------------------------------------
@@ -129,7 +131,7 @@ void scrollToMatch() {
  */
 
 void showWhere() {
-  if (!show_locator || !locator || match_page < 0) return;
+  if (match_page < 0) return;
   int before = 0, total = 0;
   const int n = text_numPages();
   for (int i = 0; i < n; i++) {
@@ -141,7 +143,8 @@ void showWhere() {
   char text[96];
   snprintf(text, sizeof text, "%d of %d%s, page %d", before + match_index + 1, total,
            text_extractionDone() ? "" : "+", match_page + 1);
-  update_label(locator, text);
+  where = text;
+  if (show_locator && locator) update_label(locator, text);
 }
 
 /*----------------------------------------------------------------------
@@ -264,6 +267,7 @@ void clearHighlights() {
   match_page = match_index = -1;
   highlight(page, -1);
   for (auto &z : zooms) highlight(z.first, -1);
+  where.clear();
   if (show_locator && locator) update_label(locator, "");
 }
 
@@ -403,6 +407,8 @@ void find_documentChanged(void) {
   for (auto &z : zooms) z.second = -1;
   if (page) QuarnetSetHighlights(page, nullptr, 0);
 }
+
+const char *find_locatorText(void) { return where.c_str(); }
 
 int text_displayPageOfWidget(Widget w) {
   auto it = zooms.find(w);

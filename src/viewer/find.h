@@ -81,4 +81,8 @@ void text_copyPending(void);
 void text_dropAll(void);
 int text_displayPageOfWidget(Widget w);
 
+/* find_locatorText(): what the locator was last told about the current
+   match ("" when there is none). */
+const char *find_locatorText(void);
+
 #endif
