@@ -95,6 +95,11 @@ void find_copyText(Widget w, const QuarnetReturnStruct *r) {
     copyNow();
     return;
   }
+  static bool listening = false;
+  if (!listening) {
+    text_onProgress(text_copyPending);
+    listening = true;
+  }
   copy_pending = true;
   text_copyPending();
 }

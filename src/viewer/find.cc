@@ -227,7 +227,6 @@ void onProgress() {
     showWhere();
     if (match_page == current_page) highlight(page, current_page);
   }
-  text_copyPending();
 }
 
 void search(const std::u32string &text, bool forward) {

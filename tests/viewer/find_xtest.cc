@@ -78,6 +78,9 @@ class FindTest : public viewer_support::DirTest {
   void TearDown() override {
     // The extraction job and its directory go with the document.
     find_documentChanged();
+    // The viewer's own temporary files stay while its document is shown.
+    if (zq_filename_dsc) unlink(zq_filename_dsc);
+    if (zq_filename_unc) unlink(zq_filename_unc);
     clean_safe_tempdir();
     for (auto &n : viewer_support::listDir(scratch)) ADD_FAILURE() << "left behind: " << n;
     DirTest::TearDown();
@@ -172,13 +175,27 @@ class FindTest : public viewer_support::DirTest {
     ASSERT_TRUE(pump([] { return pagePart().num_highlights == 0; }));
     XImage *plain = grabPage();
     ASSERT_NE(plain, nullptr);
+    // Only the page itself counts, not the view around it.
+    Window child;
+    int px = 0, py = 0;
+    XTranslateCoordinates(zq_display, XtWindow(page), XtWindow(viewClip), 0, 0, &px, &py, &child);
     Box changed, word;
-    for (int y = 0; y < plain->height; y++)
-      for (int x = 0; x < plain->width; x++) {
+    for (int y = std::max(0, py); y < std::min<int>(plain->height, py + page->core.height); y++)
+      for (int x = std::max(0, px); x < std::min<int>(plain->width, px + page->core.width); x++) {
         const unsigned long p = XGetPixel(plain, x, y);
         if (XGetPixel(lit, x, y) != p) changed.add(x, y);
         if (dark(p)) word.add(x, y);
       }
+    if (getenv("FIND_DUMP")) {
+      FILE *f = fopen(getenv("FIND_DUMP"), "w");
+      fprintf(f, "P6 %d %d 255\n", plain->width, plain->height);
+      for (int y = 0; y < plain->height; y++)
+        for (int x = 0; x < plain->width; x++) {
+          unsigned long p = XGetPixel(plain, x, y);
+          fputc((p >> 16) & 255, f); fputc((p >> 8) & 255, f); fputc(p & 255, f);
+        }
+      fclose(f);
+    }
     XDestroyImage(lit);
     XDestroyImage(plain);
     ASSERT_FALSE(word.empty()) << "no word drawn";
@@ -289,7 +306,11 @@ TEST_F(FindTest, PdfMatchOnLaterPageIsHighlightedOverTheWord) {
   ASSERT_NE(zq_filename_dsc, nullptr);
   findWithDialog("zebra");
   ASSERT_TRUE(reachedHighlighted(1));
+  keyIn(findField(), XK_Escape);
+  ASSERT_TRUE(pump([] { return !findShown(); }));
   expectHighlightCoversWord("pdf portrait");
+  key(XK_n);
+  ASSERT_TRUE(reachedHighlighted(1));
   key(XK_n);
   ASSERT_TRUE(reachedHighlighted(2));
   key(XK_8);
