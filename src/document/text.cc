@@ -340,9 +340,10 @@ std::string text_inBox(const TextPage &page, const TextBox &box) {
     last = b;
     have_last = true;
   }
-  // Blanks before a line break or at the end carry nothing.
+  // Blanks at either end of a line carry nothing.
   std::u32string tidy;
   for (char32_t c : out) {
+    if (c == U' ' && (tidy.empty() || tidy.back() == U'\n')) continue;
     if (c == U'\n')
       while (!tidy.empty() && tidy.back() == U' ') tidy.pop_back();
     tidy += c;

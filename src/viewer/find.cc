@@ -223,10 +223,8 @@ void runSearch() {
 void onProgress() {
   if (zq_exiting) return;
   if (pending) runSearch();
-  if (match_page >= 0) {
-    showWhere();
-    if (match_page == current_page) highlight(page, current_page);
-  }
+  // The count of matches grows as pages come in.
+  if (match_page >= 0) showWhere();
 }
 
 void search(const std::u32string &text, bool forward) {
