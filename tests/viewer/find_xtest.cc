@@ -19,6 +19,7 @@
 
 #include "config/file.h"
 #include "config/main_state.h"
+#include "config/process.h"
 #include "pageview/QuarnetP.h"
 #include "support/viewer_support.h"
 #include "viewer/callbacks.h"
@@ -42,9 +43,10 @@ using viewer_start::pump;
 // Three pages with one word each where the page can be told from the
 // others: "Alpha", then "zebra" small at the top left, then "Zebra" big
 // at the bottom right.
-std::string wordsDocument() {
+std::string wordsDocument(bool descend = false) {
   std::string s =
-      "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 612 792\n%%Pages: 3\n%%PageOrder: Ascend\n"
+      std::string("%!PS-Adobe-3.0\n%%BoundingBox: 0 0 612 792\n%%Pages: 3\n%%PageOrder: ") +
+      (descend ? "Descend" : "Ascend") + "\n"
       "%%EndComments\n%%BeginProlog\n/w { exch findfont exch scalefont setfont moveto show } "
       "bind def\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n";
   const char *pages[] = {"(Alpha) 100 500 /Helvetica 30 w",
@@ -347,6 +349,55 @@ TEST_F(FindTest, CopyTextPutsTheWordsOfTheRectangleOnBothSelections) {
             "left top\nsecond line");
   std::string targets = runPumping({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}, out);
   EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos) << targets;
+}
+
+TEST_F(FindTest, DescendingDocumentsCountPagesFromTheEnd) {
+  ASSERT_TRUE(start(writeDoc("down.ps", wordsDocument(true))));
+  // Display page 1 is the last page of the file, "Zebra"; "Alpha", first
+  // in the file, is display page 3.
+  findWithDialog("Alpha");
+  ASSERT_TRUE(reachedHighlighted(2));
+  EXPECT_TRUE(pump([&] { return locatorText() == "1 of 1, page 3"; })) << locatorText();
+  keyIn(findField(), XK_Escape);
+  key(XK_Escape);
+  key(XK_Home);
+  ASSERT_TRUE(pump([] { return current_page == 0 && !QuarnetIsBusy(page); }));
+  key(XK_n);
+  ASSERT_TRUE(reachedHighlighted(2));
+}
+
+// A long document: the viewer answers keys while the extraction runs, and
+// the job with its files goes when another document is opened.
+TEST_F(FindTest, ExtractionRunsInTheBackgroundAndEndsWithTheDocument) {
+  std::string s = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 612 792\n%%Pages: 4000\n%%EndComments\n"
+                  "%%BeginProlog\n/Helvetica findfont 10 scalefont setfont\n%%EndProlog\n";
+  for (int p = 1; p <= 4000; p++) {
+    s += "%%Page: " + std::to_string(p) + " " + std::to_string(p) + "\n";
+    for (int l = 0; l < 20; l++)
+      s += "72 " + std::to_string(700 - 20 * l) + " moveto (line " + std::to_string(l) +
+           " of a long document page " + std::to_string(p) + ") show\n";
+    if (p == 4000) s += "300 100 moveto (needle) show\n";
+    s += "showpage\n";
+  }
+  s += "%%EOF\n";
+  const std::string other = writeDoc("other.ps", wordsDocument());
+  ASSERT_TRUE(start(writeDoc("long.ps", s)));
+  findWithDialog("needle");
+  keyIn(findField(), XK_Escape);
+  ASSERT_NE(gpd, nullptr) << "no extraction job";
+  const pid_t job = gpd->pid;
+  // Keys work while the search waits for the last page.
+  key(XK_Next);
+  ASSERT_TRUE(pump([] { return current_page == 1 && !QuarnetIsBusy(page); }));
+  ASSERT_FALSE(text_extractionDone()) << "the document was extracted too fast to tell";
+  bool has_dir = false;
+  for (auto &n : viewer_support::listDir(scratch)) has_dir |= n.compare(0, 8, "zq_text.") == 0;
+  EXPECT_TRUE(has_dir);
+  ASSERT_TRUE(viewer_start::openDocument(other));
+  EXPECT_NE(kill(job, 0), 0) << "the extraction outlived its document";
+  EXPECT_EQ(gpd, nullptr);
+  for (auto &n : viewer_support::listDir(scratch)) EXPECT_NE(n.compare(0, 8, "zq_text."), 0) << n;
+  EXPECT_EQ(locatorText(), "");
 }
 
 }  // namespace
