@@ -137,7 +137,7 @@ TEST(BuiltinSet, EveryLayoutParses) {
       if (spec.size() > 6 && spec.compare(spec.size() - 6, 6, "layout") == 0)
         layouts.push_back(*l);
     }
-  EXPECT_EQ(layouts.size(), 17u);
+  EXPECT_EQ(layouts.size(), 18u);
   for (const std::string &line : layouts) {
     LayoutPtr tree = AaaParseLayout(expectedValue(line).c_str());
     EXPECT_NE(tree, nullptr) << line;
