@@ -22,6 +22,7 @@
 #include "config/process.h"
 #include "pageview/QuarnetP.h"
 #include "support/viewer_support.h"
+#include "menus/zoom.h"
 #include "viewer/callbacks.h"
 #include "viewer/find.h"
 #include "viewer/main_window.h"
@@ -148,18 +149,19 @@ class FindTest : public viewer_support::DirTest {
 
   // What the page view shows (the page window may reach beyond the
   // screen, where it cannot be read).
-  static XImage *grabPage() {
+  static XImage *grabPage(Widget view = nullptr) {
+    if (!view) view = viewClip;
     XSync(zq_display, False);
     Window child;
     int rx = 0, ry = 0;
-    XTranslateCoordinates(zq_display, XtWindow(viewClip), DefaultRootWindow(zq_display), 0, 0,
-                          &rx, &ry, &child);
+    XTranslateCoordinates(zq_display, XtWindow(view), DefaultRootWindow(zq_display), 0, 0, &rx,
+                          &ry, &child);
     const int sw = DisplayWidth(zq_display, DefaultScreen(zq_display));
     const int sh = DisplayHeight(zq_display, DefaultScreen(zq_display));
-    const int w = std::min<int>(viewClip->core.width, sw - rx);
-    const int h = std::min<int>(viewClip->core.height, sh - ry);
-    if (w <= 0 || h <= 0) return nullptr;
-    return XGetImage(zq_display, XtWindow(viewClip), 0, 0, static_cast<unsigned>(w),
+    const int w = std::min<int>(view->core.width, sw - std::max(rx, 0));
+    const int h = std::min<int>(view->core.height, sh - std::max(ry, 0));
+    if (w <= 0 || h <= 0 || rx < 0 || ry < 0) return nullptr;
+    return XGetImage(zq_display, XtWindow(view), 0, 0, static_cast<unsigned>(w),
                      static_cast<unsigned>(h), AllPlanes, ZPixmap);
   }
   static bool dark(unsigned long p) {
@@ -169,21 +171,24 @@ class FindTest : public viewer_support::DirTest {
   // With the page highlighted now: the pixels that change when the
   // highlights go (Escape) must cover every dark pixel of the plain page
   // (the word is all there is on it), and not much more.
-  void expectHighlightCoversWord(const char *what) {
+  void expectHighlightCoversWord(const char *what, Widget pw = nullptr) {
     SCOPED_TRACE(what);
-    XImage *lit = grabPage();
+    if (!pw) pw = page;
+    Widget view = XtParent(XtParent(pw));  // the clip around the page
+    QuarnetPart &part = reinterpret_cast<QuarnetWidget>(pw)->quarnet;
+    XImage *lit = grabPage(view);
     ASSERT_NE(lit, nullptr);
     key(XK_Escape);
-    ASSERT_TRUE(pump([] { return pagePart().num_highlights == 0; }));
-    XImage *plain = grabPage();
+    ASSERT_TRUE(pump([&] { return part.num_highlights == 0; }));
+    XImage *plain = grabPage(view);
     ASSERT_NE(plain, nullptr);
     // Only the page itself counts, not the view around it.
     Window child;
     int px = 0, py = 0;
-    XTranslateCoordinates(zq_display, XtWindow(page), XtWindow(viewClip), 0, 0, &px, &py, &child);
+    XTranslateCoordinates(zq_display, XtWindow(pw), XtWindow(view), 0, 0, &px, &py, &child);
     Box changed, word;
-    for (int y = std::max(0, py); y < std::min<int>(plain->height, py + page->core.height); y++)
-      for (int x = std::max(0, px); x < std::min<int>(plain->width, px + page->core.width); x++) {
+    for (int y = std::max(0, py); y < std::min<int>(plain->height, py + pw->core.height); y++)
+      for (int x = std::max(0, px); x < std::min<int>(plain->width, px + pw->core.width); x++) {
         const unsigned long p = XGetPixel(plain, x, y);
         if (XGetPixel(lit, x, y) != p) changed.add(x, y);
         if (dark(p)) word.add(x, y);
@@ -349,6 +354,36 @@ TEST_F(FindTest, CopyTextPutsTheWordsOfTheRectangleOnBothSelections) {
             "left top\nsecond line");
   std::string targets = runPumping({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}, out);
   EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos) << targets;
+}
+
+// A zoom window of the page with the match shows the match highlighted
+// at its own scale.
+TEST_F(FindTest, ZoomWindowOfTheMatchPageIsHighlightedToo) {
+  ASSERT_TRUE(start(writeDoc("words.ps", wordsDocument())));
+  findWithDialog("zebra");
+  ASSERT_TRUE(reachedHighlighted(1));
+  keyIn(findField(), XK_Escape);
+  ASSERT_TRUE(pump([] { return !findShown(); }));
+  // Twice the main view's scale, around the word.
+  QuarnetReturnStruct r;
+  memset(&r, 0, sizeof r);
+  r.psx = 60;
+  r.psy = 600;
+  r.width = 200;
+  r.height = 100;
+  r.xdpi = reinterpret_cast<QuarnetWidget>(page)->quarnet.xdpi / 2;
+  r.ydpi = reinterpret_cast<QuarnetWidget>(page)->quarnet.ydpi / 2;
+  zoom_createZoom(page, &r);
+  Widget zshell = XtNameToWidget(toplevel, "zoomPopup");
+  ASSERT_NE(zshell, nullptr);
+  Widget zpage = XtNameToWidget(zshell, "*page");
+  ASSERT_NE(zpage, nullptr);
+  QuarnetPart &z = reinterpret_cast<QuarnetWidget>(zpage)->quarnet;
+  ASSERT_TRUE(pump([&] { return !QuarnetIsInterpreterRunning(zpage) && z.highlights_drawn; }, 20000));
+  pump([] { return false; }, 200);
+  expectHighlightCoversWord("zoom window", zpage);
+  XtDestroyWidget(zshell);
+  pump([] { return false; }, 100);
 }
 
 TEST_F(FindTest, DescendingDocumentsCountPagesFromTheEnd) {
