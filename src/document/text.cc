@@ -134,6 +134,7 @@ void TextParser::line(const std::string &raw) {
     if (in_page_) line("</page>");
     in_page_ = true;
     in_span_ = false;
+    span_break_ = false;
     page_ = TextPage();
     return;
   }
@@ -157,10 +158,7 @@ void TextParser::line(const std::string &raw) {
     return;
   }
   if (l.compare(0, 7, "</span>") == 0) {
-    if (in_span_ && !page_.text.empty() && page_.text.back() != U'\n') {
-      page_.text.push_back(U'\n');
-      page_.boxes.push_back(TextBox{0, 0, 0, 0});
-    }
+    if (in_span_) span_break_ = true;
     in_span_ = false;
     return;
   }
@@ -174,6 +172,22 @@ void TextParser::line(const std::string &raw) {
     if (!attribute(l, "c", &cv) || !character(cv, &ch)) return;
     if (ch == U'\n' || ch == U'\r') ch = U' ';
     double x0 = std::fmin(v[0], v[2]), x1 = std::fmax(v[0], v[2]);
+    const double base = std::fmax(v[1], v[3]);
+    if (span_break_ && !page_.text.empty()) {
+      // Where the new span starts against the last character.
+      const double em = std::fmax(std::fmax(size_, last_size_), 1.0);
+      const bool same_line = std::fabs(base - last_base_) <= 0.3 * em && x0 >= last_x1_ - 0.5 * em;
+      char32_t sep = U'\n';
+      if (same_line) sep = x0 - last_x1_ > 0.15 * em ? U' ' : 0;
+      if (sep && page_.text.back() != U' ') {
+        page_.text.push_back(sep);
+        page_.boxes.push_back(TextBox{0, 0, 0, 0});
+      }
+    }
+    span_break_ = false;
+    last_base_ = base;
+    last_x1_ = x1;
+    last_size_ = size_;
     // Down from the top becomes up from the bottom.
     double y0 = height_ - std::fmax(v[1], v[3]), y1 = height_ - std::fmin(v[1], v[3]);
     if (y1 - y0 < 1) {
@@ -182,8 +196,18 @@ void TextParser::line(const std::string &raw) {
     }
     const double lim = 1e7;
     auto clamp = [lim](double d) { return static_cast<float>(std::fmax(-lim, std::fmin(lim, d))); };
-    page_.text.push_back(ch);
-    page_.boxes.push_back(TextBox{clamp(x0), clamp(y0), clamp(x1), clamp(y1)});
+    // A ligature is its letters, side by side in its box.
+    static const char32_t *const kLigatures[] = {U"ff", U"fi", U"fl", U"ffi", U"ffl", U"st", U"st"};
+    const char32_t *letters = nullptr;
+    char32_t one[2] = {ch, 0};
+    letters = ch >= 0xFB00 && ch <= 0xFB06 ? kLigatures[ch - 0xFB00] : one;
+    const size_t n = std::char_traits<char32_t>::length(letters);
+    for (size_t k = 0; k < n; k++) {
+      const double a = x0 + (x1 - x0) * static_cast<double>(k) / static_cast<double>(n);
+      const double b = x0 + (x1 - x0) * static_cast<double>(k + 1) / static_cast<double>(n);
+      page_.text.push_back(letters[k]);
+      page_.boxes.push_back(TextBox{clamp(a), clamp(y0), clamp(b), clamp(y1)});
+    }
   }
 }
 

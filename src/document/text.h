@@ -13,7 +13,11 @@
  *
  * with device coordinates at the resolution it ran at (72 dpi gives
  * points) measured down from the top of a page of a known height, the
- * character as UTF-8 or an XML reference ("&amp;", "&#x2026;").  The
+ * character as UTF-8 or an XML reference ("&amp;", "&#x2026;").  A span
+ * that goes on where the one before ended, on its line, goes on its
+ * word (kerned text comes in such pieces); one further along the line
+ * starts a new word.  Ligatures (U+FB00 to U+FB06) become their letters,
+ * each with its share of the box.  The
  * parser takes this stream in pieces of any size and hands out each page
  * once its closing line has arrived.  Boxes are turned into PostScript
  * points of the default user space (y up); the reported box sits on the
@@ -35,8 +39,9 @@ struct TextBox {
 
 /*
  * The text of one page: the characters in the order the interpreter drew
- * them, and one box per character.  Runs of text (the interpreter's
- * spans) are separated by a newline whose box is empty (all zero).
+ * them, and one box per character.  Lines of text are separated by a
+ * newline, words that the interpreter drew apart without a blank by a
+ * blank; these separators have an empty box (all zero).
  */
 struct TextPage {
   std::u32string text;
@@ -68,7 +73,9 @@ class TextParser {
   std::string partial_;  // an unfinished line
   bool in_page_ = false;
   bool in_span_ = false;
-  double size_ = 0;  // font size of the current span
+  bool span_break_ = false;  // a span ended since the last character
+  double size_ = 0;          // font size of the current span
+  double last_base_ = 0, last_x1_ = 0, last_size_ = 0;  // the last character
   TextPage page_;
   std::deque<TextPage> done_;
   size_t completed_ = 0;

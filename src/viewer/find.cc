@@ -245,7 +245,9 @@ void search(const std::u32string &text, bool forward) {
   pending = true;
   pending_forward = forward;
   pending_steps = 0;
-  if (match_page >= 0) {
+  // From the current match while its page is shown; after the user went
+  // elsewhere, from the page shown.
+  if (match_page >= 0 && match_page == current_page) {
     pending_from_page = match_page;
     pending_from_index = match_index;
   } else {

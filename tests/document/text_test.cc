@@ -59,6 +59,27 @@ TEST(TextParser, AnySplitGivesTheSamePagesCharactersAndBoxes) {
   }
 }
 
+// Kerned text comes in spans that go on where the last one ended; a
+// span further along the line is the next word; ligatures are letters.
+TEST(TextParser, SpansJoinWordsAndLigaturesBecomeLetters) {
+  auto ch = [](int x0, int x1, int y, const char *c) {
+    return "<char bbox=\"" + std::to_string(x0) + " " + std::to_string(y) + " " +
+           std::to_string(x1) + " " + std::to_string(y) + "\" c=\"" + c + "\"/>\n";
+  };
+  const std::string span = "<span bbox=\"0 0 0 0\" font=\"F\" size=\"10\">\n";
+  std::string s = "<page>\n" + span + ch(72, 80, 100, "&#xfb01;") + ch(80, 85, 100, "n") +
+                  "</span>\n" + span + ch(84, 90, 100, "d") + "</span>\n" + span +
+                  ch(100, 105, 100, "x") + "</span>\n" + span + ch(72, 77, 120, "y") +
+                  "</span>\n</page>\n";
+  std::vector<TextPage> pages = parseInPieces(s, 9);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].text, U"find x\ny");
+  ASSERT_EQ(pages[0].boxes.size(), pages[0].text.size());
+  EXPECT_FLOAT_EQ(pages[0].boxes[0].x1, 76);  // "f", half of the ligature
+  EXPECT_FLOAT_EQ(pages[0].boxes[1].x0, 76);
+  EXPECT_EQ(text_findAll(pages[0], U"find", true), (std::vector<size_t>{0}));
+}
+
 TEST(TextParser, BrokenInputIsDroppedNotMisread) {
   const std::string cases[] = {
       "<char bbox=\"1 2 3 4\" c=\"a\"/>\n",                       // outside a page

@@ -356,6 +356,27 @@ TEST_F(FindTest, CopyTextPutsTheWordsOfTheRectangleOnBothSelections) {
   EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos) << targets;
 }
 
+// A document made by groff: its second page's word is found and
+// highlighted where it is drawn.
+TEST_F(FindTest, GroffDocumentWordOnTheSecondPage) {
+  const std::string ps = dir + "/groff.ps";
+  const std::string cmd = "printf 'Some text on the first page of a groff document.\\n.bp\\n"
+                          "findme\\n' | groff -Tps > '" + ps + "'";
+  ASSERT_EQ(system(cmd.c_str()), 0);
+  ASSERT_TRUE(start(ps));
+  ASSERT_NE(toc_text, nullptr);
+  findWithDialog("FindMe");  // upper case: no match
+  ASSERT_TRUE(pump([] { return note_isVisible(); }));
+  EXPECT_EQ(current_page, 0);
+  cb_popdownNotePopup(nullptr, nullptr, nullptr);
+  XtVaSetValues(findField(), "string", "findme", nullptr);
+  keyIn(findField(), XK_Return);
+  ASSERT_TRUE(reachedHighlighted(1));
+  keyIn(findField(), XK_Escape);
+  ASSERT_TRUE(pump([] { return !findShown(); }));
+  expectHighlightCoversWord("groff");
+}
+
 // A zoom window of the page with the match shows the match highlighted
 // at its own scale.
 TEST_F(FindTest, ZoomWindowOfTheMatchPageIsHighlightedToo) {
