@@ -4,13 +4,15 @@
  * The job is the interpreter with its "txtwrite" device, one output file
  * per page in a directory of our own below the scratch directory.  A
  * page's file is complete once it ends with the closing "</page>" line;
- * a 20 ms timer takes complete pages in file order while the job runs.
+ * a 20 ms timer takes complete pages in file order while the job runs,
+ * for at most 10 ms at a time.
  * The directory goes with the job: when it ends, is stopped, or the
  * document changes.
  */
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +40,7 @@ namespace {
 const int kPageWidth = 612;
 const int kPageHeight = 792;
 const unsigned long kPollMs = 20;
+const double kSweepMs = 10;  // longest a poll may take pages in
 
 struct Job {
   ProcessData pd = nullptr;
@@ -81,11 +84,25 @@ bool readFile(const std::string &path, std::string *out) {
   return n == 0;
 }
 
-// Takes the complete pages there are; with `all`, whatever is left too.
-bool sweep(bool all) {
+double nowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+// Takes the complete pages there are, for at most `budget_ms` (so that
+// keys and drawing are not kept waiting), or with `all` every page left;
+// *more tells whether complete pages remain.
+bool sweep(bool all, double budget_ms = 0, bool *more = nullptr) {
   bool progress = false;
+  if (more) *more = false;
   if (!job) return false;
+  const double end = nowMs() + budget_ms;
   for (;;) {
+    if (!all && progress && nowMs() > end) {
+      if (more) *more = true;
+      break;
+    }
     const std::string path = job->dir + "/" + std::to_string(next_file) + ".txt";
     std::string text;
     if (!readFile(path, &text)) {
@@ -124,8 +141,9 @@ bool sweep(bool all) {
 void poll(XtPointer, XtIntervalId *) {
   timer = 0;
   if (!job) return;
-  if (sweep(false)) notifyProgress();
-  if (job && !job->ended) timer = XtAppAddTimeOut(app_con, kPollMs, poll, nullptr);
+  bool more = false;
+  if (sweep(false, kSweepMs, &more)) notifyProgress();
+  if (job && !job->ended) timer = XtAppAddTimeOut(app_con, more ? 1 : kPollMs, poll, nullptr);
 }
 
 void jobEnded(XtPointer data, int type) {
