@@ -110,9 +110,12 @@ int runViewer(const char *file, const char *word, int want, int fd) {
                q.highlights_drawn;
       }))
     return 1;
-  report(fd, nowMs() - t0);
-  find_documentChanged();  // the job and its files go now
+  const double t = nowMs() - t0;
+  // The job and its files go before the figure, after which the parent
+  // ends this process.
+  find_documentChanged();
   clean_safe_tempdir();
+  report(fd, t);
   return 0;
 }
 

@@ -44,8 +44,12 @@ bool boxArea(QuarnetWidget q, const QuarnetBox &b, XRectangle *r) {
 void invert(QuarnetWidget q, const XRectangle *clip) {
   Widget w = (Widget)q;
   Display *dpy = XtDisplay(w);
-  GC gc = q->quarnet.highlight_gc;
-  if (clip) XSetClipRectangles(dpy, gc, 0, 0, const_cast<XRectangle *>(clip), 1, Unsorted);
+  // A GC of our own: the widget's are shared and must not be clipped.
+  XGCValues values;
+  values.function = GXxor;
+  values.foreground = q->core.background_pixel;
+  values.graphics_exposures = False;
+  GC gc = XCreateGC(dpy, XtWindow(w), GCFunction | GCForeground | GCGraphicsExposures, &values);
   // Boxes that overlap would cancel out where they meet: each pixel is
   // inverted once, through a region of their union.
   Region region = XCreateRegion();
@@ -60,7 +64,7 @@ void invert(QuarnetWidget q, const XRectangle *clip) {
   }
   XSetRegion(dpy, gc, region);
   XFillRectangle(dpy, XtWindow(w), gc, 0, 0, q->core.width, q->core.height);
-  XSetClipMask(dpy, gc, None);
+  XFreeGC(dpy, gc);
   XDestroyRegion(clipped);
   XDestroyRegion(region);
 }
