@@ -13,10 +13,12 @@
 #include "base/text.h"
 #include "menus/zoom.h"
 #include "pageview/Quarnet.h"
+#include "viewer/find.h"
 
 ZQ_XAW_BEGIN
 #include <X11/Xaw3d/SimpleMenu.h>
 #include <X11/Xaw3d/SmeBSB.h>
+#include <X11/Xaw3d/SmeLine.h>
 ZQ_XAW_END
 
 MagMenuEntry *zq_magmenu_entries = nullptr;
@@ -83,6 +85,9 @@ MagMenuEntry *magmenu_parseMagMenuEntries(String s) {
  */
 
 namespace {
+
+// The entry after the magnifications that copies the rectangle's text.
+const char kCopyTextEntry[] = "copyText";
 
 // Where the user is in choosing a rectangle.
 struct magMenu_data {
@@ -206,6 +211,8 @@ void choose(Widget w, XEvent *event) {
   Widget last = nullptr;
   for (MagMenuEntry *e = zq_magmenu_entries; *e; ++e)
     last = XtCreateManagedWidget((*e)->name, smeBSBObjectClass, menu, nullptr, 0);
+  XtCreateManagedWidget("line", smeLineObjectClass, menu, nullptr, 0);
+  XtCreateManagedWidget(kCopyTextEntry, smeBSBObjectClass, menu, nullptr, 0);
   if (!XtIsRealized(menu)) XtRealizeWidget(menu);
 
   int ex, ey;
@@ -217,10 +224,17 @@ void choose(Widget w, XEvent *event) {
 
 // The menu's entry under the pointer picks the scale; the rectangle (or,
 // for a click, a square around the point) becomes the zoom request.
-bool show(QuarnetReturnStruct *r) {
+bool show(QuarnetReturnStruct *r, bool *copy) {
   if (!d || !machine.menu || !zqw) return false;
   Widget entry = XawSimpleMenuGetActiveEntry(machine.menu);
   if (!entry || !zq_magmenu_entries) return false;
+  if (!strcmp(XtName(entry), kCopyTextEntry)) {
+    // The dragged rectangle as it is, however small.
+    memset(r, 0, sizeof *r);
+    QuarnetGetBBofArea(zqw, d->locx1, d->locy1, d->locx2, d->locy2, r);
+    *copy = true;
+    return true;
+  }
   float s = 0.0f;
   for (MagMenuEntry *e = zq_magmenu_entries; *e; ++e)
     if (!strcmp((*e)->name, XtName(entry))) {
@@ -284,12 +298,16 @@ void magmenu_a_magMenu(Widget w, XEvent *event, String *params, Cardinal *num_pa
   }
 
   QuarnetReturnStruct r;
-  const bool zoom = step == SHOW && show(&r);
+  bool copy = false;
+  const bool zoom = step == SHOW && show(&r, &copy);
   removeOutline();
   fullReset();
   // The page widget stays known until the zoom window is made: the
   // choice is over, but the request belongs to it.
   Widget on = zqw;
   setZqw(nullptr);
-  if (zoom && on) zoom_createZoom(on, &r);
+  if (zoom && on && copy)
+    find_copyText(on, &r);
+  else if (zoom && on)
+    zoom_createZoom(on, &r);
 }

@@ -18,6 +18,7 @@
 #include "settings/cmdline.h"
 #include "document/doc_misc.h"
 #include "viewer/callbacks.h"
+#include "viewer/find.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
 #include "viewer/misc_setup.h"
@@ -235,6 +236,7 @@ void zoom_createZoom(Widget, QuarnetReturnStruct *p) {
 
   QuarnetSetup(zpage);
   cb_positionPage(zpage, reinterpret_cast<XtPointer>(1), nullptr);
+  find_zoomCreated(zpage, structured ? current_page : -1);
 
   XSetWMProtocols(XtDisplay(shell), XtWindow(shell), &wm_delete_window, 1);
   XtPopup(shell, XtGrabNone);

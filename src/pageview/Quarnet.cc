@@ -289,6 +289,9 @@ static void QuarnetInitialize(Widget request, Widget new_w, ArgList, Cardinal *)
   p->last_written = '\n';
   p->pad_left = 0;
   p->generation = 0;
+  p->highlights = nullptr;
+  p->num_highlights = 0;
+  p->highlights_drawn = False;
   // Without a scale from the creator, show one point per pixel.
   p->xdpi = p->ydpi = 72.0f;
   ConsumeResolution(q);
@@ -319,6 +322,7 @@ static void QuarnetDestroy(Widget w) noexcept {
   XtFree(q->quarnet.input_buffer);
   q->quarnet.input_buffer = nullptr;
   FreeBackingPixmap(q);
+  QuarnetHighlightsFree(q);
   if (IsMainView(q) && pix != None) {
     // The page pixmap serves only the main view; it goes with it.
     XFreePixmap(XtDisplay(w), pix);
@@ -336,7 +340,7 @@ static void QuarnetResize(Widget) noexcept {
 
 static void QuarnetRedisplay(Widget w, XEvent *event, Region) noexcept {
   QuarnetWidget q = (QuarnetWidget)w;
-  if (!IsMainView(q) || q->quarnet.use_bpixmap || pix == None || !XtIsRealized(w)) return;
+  if (!XtIsRealized(w)) return;
   int x = 0, y = 0;
   unsigned width = q->core.width, height = q->core.height;
   if (event && event->type == Expose) {
@@ -345,7 +349,28 @@ static void QuarnetRedisplay(Widget w, XEvent *event, Region) noexcept {
     width = static_cast<unsigned>(event->xexpose.width);
     height = static_cast<unsigned>(event->xexpose.height);
   }
-  XCopyArea(XtDisplay(w), pix, XtWindow(w), q->quarnet.gc, x, y, width, height, x, y);
+  if (IsMainView(q) && !q->quarnet.use_bpixmap && pix != None) {
+    XCopyArea(XtDisplay(w), pix, XtWindow(w), q->quarnet.gc, x, y, width, height, x, y);
+  } else {
+    const Pixmap b = q->core.background_pixmap;
+    // Without a pixmap the server keeps the window's contents, highlights
+    // included.
+    if (b == XtUnspecifiedPixmap || b == None) return;
+  }
+  if (q->quarnet.highlights_drawn) QuarnetHighlightsRefresh(q, x, y, width, height);
+}
+
+Boolean QuarnetRestoreWindow(QuarnetWidget q, int x, int y, unsigned width, unsigned height) {
+  Widget w = (Widget)q;
+  if (!XtIsRealized(w)) return False;
+  if (IsMainView(q) && !q->quarnet.use_bpixmap && pix != None) {
+    XCopyArea(XtDisplay(w), pix, XtWindow(w), q->quarnet.gc, x, y, width, height, x, y);
+    return True;
+  }
+  const Pixmap b = q->core.background_pixmap;
+  if (b == XtUnspecifiedPixmap || b == None) return False;
+  XClearArea(XtDisplay(w), XtWindow(w), x, y, width, height, False);
+  return True;
 }
 
 static Boolean StringsDiffer(const char *a, const char *b) {
@@ -765,6 +790,11 @@ static void Message(Widget w, XEvent *event, String *, Cardinal *) noexcept {
     XtCallCallbackList(w, q->quarnet.message_callback, (XtPointer) QUARNET_REPORT_DONE);
   }
   PagePixmapStep(q);
+  // The page is new in the window: what was inverted there is gone.
+  if (type == page && q->quarnet.num_highlights) {
+    q->quarnet.highlights_drawn = False;
+    QuarnetHighlightsRefresh(q, 0, 0, 0, 0);
+  }
 }
 
 static int CatchNextError(Display *dpy, XErrorEvent *err) {

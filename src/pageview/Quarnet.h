@@ -247,6 +247,18 @@ void QuarnetClearPage(Widget w);
  */
 void QuarnetDrawRectangle(Widget w, int x, int y, int width, int height);
 
+/*
+ * Highlighted boxes, in PostScript points (llx <= urx, lly <= ury), shown
+ * inverted over the page wherever they fall, at any scale and
+ * orientation.  The widget copies them; they stay until replaced (n = 0
+ * removes them) and are drawn whenever a complete page is shown: at once
+ * when the page is there, else when the interpreter reports it.
+ */
+typedef struct {
+  float llx, lly, urx, ury;
+} QuarnetBox;
+void QuarnetSetHighlights(Widget w, const QuarnetBox *boxes, int n);
+
 /* Window pixel to PostScript point and back, in every orientation. */
 void QuarnetCoordsXtoPS(Widget w, int x, int y, int *psx, int *psy);
 void QuarnetCoordsPStoX(Widget w, int psx, int psy, int *x, int *y);

@@ -91,11 +91,27 @@ typedef struct {
   char last_written;    /* last byte written to the interpreter */
   int pad_left;         /* trailing newlines still to write */
   unsigned long generation;  /* tag of the interpreter started last; 0 before */
+  /* highlighted boxes (highlight.cc) */
+  QuarnetBox *highlights;    /* owned; NULL when none */
+  int num_highlights;
+  Boolean highlights_drawn;  /* they are inverted in the window now */
 } QuarnetPart;
 
 typedef struct _QuarnetRec {
   CorePart core;
   QuarnetPart quarnet;
 } QuarnetRec;
+
+/*
+ * Between the widget and its highlights (highlight.cc):
+ * QuarnetRestoreWindow repaints a window area from the page's pixmap (the
+ * main view's page pixmap or the backing pixmap) and returns False when
+ * there is none; QuarnetHighlightsRefresh draws the highlights afresh
+ * over newly shown page content, clipped to the area when width > 0;
+ * QuarnetHighlightsFree drops them at destruction.
+ */
+Boolean QuarnetRestoreWindow(QuarnetWidget q, int x, int y, unsigned width, unsigned height);
+void QuarnetHighlightsRefresh(QuarnetWidget q, int x, int y, unsigned width, unsigned height);
+void QuarnetHighlightsFree(QuarnetWidget q);
 
 #endif

@@ -478,6 +478,13 @@ const char *const class_resources[] = {
     "ZQ*show.Label: Redisplay",
     "ZQ*prev.Label: Previous",
     "ZQ*center.Label: Center",
+    "ZQ*find.Label: Find ...",
+    "ZQ*copyText.Label: Copy Text",
+    "ZQ*findPopup.title: Find",
+    "ZQ*findPopup*find_textLabel.label: Find:",
+    "ZQ*findPopup*next.label: Next",
+    "ZQ*findPopup*previous.label: Previous",
+    "ZQ*findPopup*dismiss.label: Close",
     "ZQ*pageButton*current.Label: Toggle current mark",
     "ZQ*pageButton*even.Label: Toggle even marks",
     "ZQ*pageButton*odd.Label: Toggle odd marks",
@@ -580,6 +587,12 @@ const char *const class_resources[] = {
        has no names for buttons 6 and 7 (the horizontal wheel); their
        line takes any button and ZQ_OnButton picks them out. */
     "ZQ.control.baseTranslations: #replace\\n"
+        ":<Key>slash: ZQ_Find(dialog)\\n"
+        "c ~s <Key>f: ZQ_Find(dialog)\\n"
+        "~c ~s <Key>n: ZQ_Find(next)\\n"
+        "~s <Key>F3: ZQ_Find(next)\\n"
+        "s <Key>F3: ZQ_Find(previous)\\n"
+        "<Key>Escape: ZQ_Find(clear)\\n"
         ":<Key>A: ZQ_Antialias()\\n"
         ":<Key>O: ZQ_Open()\\n"
         ":<Key>Q: ZQ_Quit()\\n"
@@ -1100,6 +1113,17 @@ const char *const class_resources[] = {
             "$vs<+[1]> done<-100%*> $vs<+[1]> "
           "} "
           "$vs<+[1]> "
+        "}",
+    "ZQ*findPopup*layout: |v{ "
+          "s=7 bs=14 $bs "
+          "|h{ "
+            "$bs find_textLabel $s find_textFrame<+[1]-100%*> $bs "
+          "} "
+          "$bs "
+          "|h{ "
+            "(2*$bs)<+[1]> next $bs<+[1]> previous $bs<+[1]> dismiss (2*$bs)<+[1]> "
+          "} "
+          "$bs "
         "}",
     "ZQ*dialogPopup*layout: |v{ "
           "s=7 bs=14 $bs "

@@ -3,6 +3,7 @@
  * marks and the page list.
  */
 #include "viewer/actions.h"
+#include "viewer/find.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@ XtActionsRec main_actions[] = {
     {const_cast<char *>("ZQ_DeleteWindow"), action_deleteWindow},
     {const_cast<char *>("ZQ_DismissPopup"), action_dismissPopup},
     {const_cast<char *>("ZQ_EraseLocator"), action_eraseLocator},
+    {const_cast<char *>("ZQ_Find"), action_find},
     {const_cast<char *>("ZQ_HandleDSC"), action_handleDSC},
     {const_cast<char *>("ZQ_MenuPopdown"), action_menuPopdown},
     {const_cast<char *>("ZQ_MovePage"), action_movePage},

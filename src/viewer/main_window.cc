@@ -3,6 +3,7 @@
  * resolutions the page widget is given.
  */
 #include "viewer/main_window.h"
+#include "viewer/find.h"
 
 #include <cmath>
 #include <cstdio>
@@ -159,6 +160,7 @@ const menu_entry kPageMenu[] = {
     {&prevEntry, "prev", cb_page, const_cast<char *>("-1")},
     {nullptr, "line", nullptr, nullptr},
     {&centerEntry, "center", cb_positionPage, CD(1)},
+    {nullptr, "find", cb_find, nullptr},
     {nullptr, "line", nullptr, nullptr},
     {&currentEntry, "current", cb_setPageMark, CD(0x18)},
     {&oddEntry, "odd", cb_setPageMark, CD(0x14)},

@@ -23,6 +23,7 @@
 #include "viewer/callbacks.h"
 #include "viewer/info.h"
 #include "viewer/dialog.h"
+#include "viewer/find.h"
 #include "viewer/main_window.h"
 #include "viewer/misc_file.h"
 #include "viewer/misc_setup.h"
@@ -558,6 +559,7 @@ void render_page(Widget w) {
     }
   }
 
+  find_pageRendered(w, toc_text ? current_page : -1);
   if (w != page) return;
   if (toc_text) {
     const Boolean not_first = current_page != 0 ? True : False;

@@ -3,6 +3,8 @@
  */
 #include "viewer/misc_file.h"
 
+#include "viewer/find.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +117,7 @@ char *misc_changeFile(const char *name) {
     return error;
   }
 
+  find_documentChanged();
   XtFree(zq_filename_old);
   XtFree(zq_filename_raw);
   zq_filename_old = zq_filename;

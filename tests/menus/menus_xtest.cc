@@ -352,7 +352,8 @@ TEST_F(MenusTest, ZoomWindowsShowTheRectangleMagnified) {
   xdotool({"mouseup", "2"});
   std::vector<Rect> m = waitMenus(1);
   ASSERT_EQ(m.size(), 1u);
-  move(cx + 1, m[0].y + m[0].h * 3 / 4);  // the second of two entries
+  // The second of two magnifications (a line and "Copy Text" follow).
+  move(cx + 1, m[0].y + m[0].h / 2);
   sleepMs(100);
   xdotool({"click", "1"});
   z = waitZooms(2);

@@ -200,7 +200,7 @@ TEST_F(Bindings, MainWindow) {
             {"c", "ZQ_Page(right)", RIGHT_NEXT, "ZQ_Page(!page+5,top-leftedge)"},
             {"d", "ZQ_Page(up)", UP_PREV, "ZQ_Page(!page-1,top-leftedge)"},
             {"e", "", "", nullptr},
-            {"f", "", "ZQ_Page(page+1)", nullptr},
+            {"f", "", "ZQ_Page(page+1)", "ZQ_Find(dialog)"},
             {"g", "", "", nullptr},
             {"h", "", "", nullptr},
             {"i", "", "ZQ_HandleDSC()", nullptr},
@@ -208,7 +208,7 @@ TEST_F(Bindings, MainWindow) {
             {"k", "", "", nullptr},
             {"l", "", "", "ZQ_Page(redisplay)"},
             {"m", "", "ZQ_SetPageMark(current,mark)", nullptr},
-            {"n", "", "ZQ_SetPageMark(current,unmark)", nullptr},
+            {"n", "ZQ_Find(next)", "ZQ_SetPageMark(current,unmark)", nullptr},
             {"o", "", "ZQ_Open()", nullptr},
             {"p", "ZQ_Print(marked)", "ZQ_Presentation()", "ZQ_Print(all)"},
             {"q", "", "ZQ_Quit()", ""},
@@ -254,7 +254,9 @@ TEST_F(Bindings, MainWindow) {
             {"KP_Add", "ZQ_Page(highlight+1)", "ZQ_Page(highlight+1)", nullptr},
             {"KP_Subtract", "ZQ_Page(highlight-1)", "ZQ_Page(highlight-1)", nullptr},
             {"KP_Enter", "ZQ_Page(page=highlighted)", "ZQ_Page(page=highlighted)", nullptr},
-            {"Escape", "", "", nullptr},
+            {"Escape", "ZQ_Find(clear)", "ZQ_Find(clear)", nullptr},
+            {"slash", "ZQ_Find(dialog)", "", nullptr},
+            {"F3", "ZQ_Find(next)", "ZQ_Find(previous)", nullptr},
             {"Tab", "", "", nullptr},
         });
   // Control+Shift+L redisplays as well; with Control, Shift+Q still quits.

@@ -109,7 +109,7 @@ bool validUtf8(const std::string &s) {
 }
 
 TEST(BuiltinSet, EveryLineParsesAndReadsBack) {
-  EXPECT_EQ(count(class_resources), 505);
+  EXPECT_EQ(count(class_resources), 513);
   std::set<std::string> specs;
   for (const char *const *l = class_resources; *l; l++) {
     std::string line = *l;
@@ -141,7 +141,7 @@ TEST(BuiltinSet, EveryLayoutParses) {
       if (spec.size() > 6 && spec.compare(spec.size() - 6, 6, "layout") == 0)
         layouts.push_back(*l);
     }
-  EXPECT_EQ(layouts.size(), 17u);
+  EXPECT_EQ(layouts.size(), 18u);
   for (const std::string &line : layouts) {
     LayoutPtr tree = AaaParseLayout(expectedValue(line).c_str());
     EXPECT_NE(tree, nullptr) << line;
