@@ -111,7 +111,8 @@ class SaveTest : public viewer_support::DirTest {
   // Starts zq on `file` with the extra resource lines `ad`; waits for the
   // first page.
   void startZq(const std::string &file, const std::string &ad_lines,
-               const std::vector<std::string> &extra_args = {}) {
+               const std::vector<std::string> &extra_args = {},
+               const std::vector<std::string> &env = {}) {
     errfile = dir + "/zq.err";
     std::string ad = dir + "/test.ad";
     writeFile(ad, "ZQ*Quarnet.background: white\n"
@@ -121,7 +122,7 @@ class SaveTest : public viewer_support::DirTest {
     std::vector<std::string> argv = {"--ad=" + ad};
     argv.insert(argv.end(), extra_args.begin(), extra_args.end());
     argv.push_back(file);
-    pid = viewer_support::spawnZq(argv, errfile, home, dir);
+    pid = viewer_support::spawnZq(argv, errfile, home, dir, "", env);
     ASSERT_GT(pid, 0);
     viewer_support::waitFor([&] { return (win = findWindow(nullptr)) != 0; }, 15000, 50);
     ASSERT_NE(win, 0u) << "no zq window; stderr: " << readFile(errfile);
@@ -471,10 +472,14 @@ TEST_F(SavePdfTest, AViewerKilledDuringAConversionLeavesNoPasswordBehind) {
   const std::string password = "k1ll3dPw" + dir.substr(dir.size() - 6);
   std::string pdf = makePdf("locked.pdf", 2, password);
   // A conversion that spins once it has read and converted everything.
+  // The interpreter's own temporary files (left when it is killed) go to
+  // a folder of the test.
+  const std::string tmp = dir + "/tmp";
+  mkdir(tmp.c_str(), 0700);
   startZq(pdf,
           "ZQ.gsCmdConvPDF: gs -dNOPAUSE -dQUIET -dBATCH -sDEVICE=ps2write -sOutputFile=%s -f %s"
           " -c {} loop\n",
-          {"--password=" + password});
+          {"--password=" + password}, {"TMPDIR=" + tmp});
   ASSERT_NE(openPopup("S", "fileSelPopup"), 0u);
   key("Return");
   pid_t gs = -1;
@@ -501,7 +506,7 @@ TEST_F(SavePdfTest, AViewerKilledDuringAConversionLeavesNoPasswordBehind) {
       },
       10000));
 
-  for (const std::string &d : {scratch, out, dir})
+  for (const std::string &d : {scratch, out, dir, tmp})
     for (const std::string &name : listDir(d))
       EXPECT_EQ(readFile(d + "/" + name).find(password), std::string::npos)
           << d << "/" << name << " holds the password";
