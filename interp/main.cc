@@ -132,9 +132,11 @@ int main(int argc, char **argv) {
     unsetenv("ZQ_PDF_PASSWORD");  // not for whatever the library may run
   }
 
-  // The options, up to the first input word, that choose antialiasing.
+  // The options before the first input word that choose antialiasing.
+  int options_end = 1;
+  while (options_end < argc && !starts_input(argv[options_end])) options_end++;
   int text_bits = 1, graphics_bits = 1, asked_factor = -1;
-  for (int i = 1; i < argc && (!starts_input(argv[i]) || !strncmp(argv[i], "-sDEVICE=", 9)); i++) {
+  for (int i = 1; i < options_end; i++) {
     int v;
     if ((v = define_value(argv[i], "TextAlphaBits")) >= 0) text_bits = v;
     if ((v = define_value(argv[i], "GraphicsAlphaBits")) >= 0) graphics_bits = v;
@@ -144,8 +146,11 @@ int main(int argc, char **argv) {
   if (wanted < 0) wanted = text_bits > 1 && graphics_bits > 1 ? 4 : 1;
   const int factor = target_set_supersample(wanted);
   // Words of ours, and alpha bits a finer raster stands in for.
-  auto dropped = [factor](const char *a) {
-    return !strncmp(a, "-sDEVICE=", 9) || define_value(a, "DownScaleFactor") >= 0 ||
+  auto dropped = [factor, options_end, argv](int i) {
+    const char *a = argv[i];
+    if (!strncmp(a, "-sDEVICE=", 9)) return true;
+    if (i >= options_end) return false;
+    return define_value(a, "DownScaleFactor") >= 0 ||
            (factor > 1 && (define_value(a, "TextAlphaBits") >= 0 || define_value(a, "GraphicsAlphaBits") >= 0));
   };
 
@@ -176,7 +181,7 @@ int main(int argc, char **argv) {
   bool feed_stdin = last_is_stdin || !any_input;
   int last = last_is_stdin ? argc - 1 : argc;
   for (int i = 1; i < last; i++) {
-    if (dropped(argv[i])) continue;
+    if (dropped(i)) continue;
     if (!installed && starts_input(argv[i])) {
       args.insert(args.end(), {"-c", install, "-f"});
       installed = true;

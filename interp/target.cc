@@ -15,7 +15,6 @@
 #include <sys/shm.h>
 #include <signal.h>
 #include <unistd.h>
-#include <algorithm>
 #include <list>
 #include <vector>
 
@@ -77,7 +76,7 @@ struct Target {
   int r_width = 0, r_height = 0, r_raster = 0;
   unsigned char *r_image = nullptr;
   int out_width = 0, out_height = 0;   // the page's pixels in the image
-  std::vector<uint16_t> sums;          // per output row: the blocks' sums
+  std::vector<uint16_t> sums;          // a row of blocks, its rows added up
   std::vector<unsigned char> mean;     // a block's sum to its mean
 
   // The image we put, over the raster (DIRECT) or our own buffer.

@@ -406,6 +406,25 @@ TEST_F(InterpTest, ScaleAndAntialiasing) {
   expectMarks(win, 270, 2.0, kPage1Marks, 4);
   kill(ip.pid, SIGTERM);
   ip.wait();
+
+  // Monochrome, from the averaged raster too: dark marks in the
+  // foreground, the paper in the background (red may go either way).
+  unsigned long fg = 0x00ff00, bg = 0x0000ff;
+  setProperties(win, 0, 270, 144, 144, "Monochrome", fg, bg);
+  Interp mono;
+  start(mono, std::to_string(win),
+        {"-sDEVICE=x11", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=2", "-dNOPROMPT", "-dNOPAUSE",
+         "-dQUIET", "-P-", "-dSAFER", "-"});
+  send(mono, fixtureDocument());
+  ASSERT_GT(waitMessage(win, "PAGE"), 0) << (mono.collect(), mono.output);
+  for (const Mark &m : kPage1Marks) {
+    if (m.rgb == 0xff0000) continue;
+    int x, y;
+    fixtureToWindow(270, m.px, m.py, 2.0, &x, &y);
+    EXPECT_EQ(rgbAt(win, x, y), m.rgb == 0xffffff ? bg : fg) << std::hex << m.rgb;
+  }
+  kill(mono.pid, SIGTERM);
+  mono.wait();
 }
 
 TEST_F(InterpTest, InlineImageDataLongerThanOneReadOfInput) {
@@ -735,6 +754,10 @@ TEST_F(InterpTest, AntialiasedPageLooksLikeGhostscriptsOwn) {
       {"no alpha bits", {"-sDEVICE=x11"}, {}, "Color", 0, true},
   };
   std::string dir = makeTestDir("interp-aa");
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() { removeTree(dir); }  // also after a failed assertion
+  } cleanup{dir};
   writeFile(dir + "/doc.ps", kTextDocument);
   const int ew = 300, ev = 210;  // the box's extents in points
   for (const Case &c : cases) {
@@ -803,7 +826,6 @@ TEST_F(InterpTest, AntialiasedPageLooksLikeGhostscriptsOwn) {
     EXPECT_GT(d.partial_got, d.partial_want * 2 / 3);
     EXPECT_LT(d.partial_got, d.partial_want * 3 / 2);
   }
-  removeTree(dir);
 }
 
 // The finer raster of a large page is kept within its budget: a smaller
