@@ -5,7 +5,17 @@
  * It takes the widget's argument vector as it stands: words that choose an
  * X device ("-sDEVICE=...") are replaced by the library's display device,
  * everything else goes to the library.  The page geometry comes from the
- * widget's window (see target.h).  The PDF password, if any, comes in the
+ * widget's window (see target.h).
+ *
+ * Antialiasing by the library's alpha bits costs many times the drawing
+ * of the page, nearly all of it for text.  When both text and graphics
+ * alpha bits above 1 are asked for, the page is drawn instead without
+ * alpha bits at N = 4 times the resolution, and every N x N block becomes
+ * one pixel, its mean: the look of four text alpha bits at a fraction of
+ * the cost.  "-dDownScaleFactor=N" (1 to 4) sets N whatever the alpha
+ * bits; 1 leaves them to the library.  A page too large for its finer
+ * raster (see SUPERSAMPLE_BUDGET) is drawn at N = 2, and beyond that at 1
+ * with the alpha bits as given.  The PDF password, if any, comes in the
  * environment variable ZQ_PDF_PASSWORD, so that it never shows on a
  * command line.
  */
@@ -78,6 +88,21 @@ bool starts_input(const char *a) {
          !strncmp(a, "-f", 2);
 }
 
+/*
+ * The value of the word "-dNAME=VALUE" (or "-dNAME#VALUE") for the given
+ * name; -1 when the word is another or its value no number.
+ */
+int define_value(const char *a, const char *name) {
+  size_t n = strlen(name);
+  if (strncmp(a, "-d", 2) || strncmp(a + 2, name, n) || (a[2 + n] != '=' && a[2 + n] != '#'))
+    return -1;
+  const char *v = a + 3 + n;
+  char *end = nullptr;
+  long value = strtol(v, &end, 10);
+  if (end == v || *end || value < 0 || value > 1000) return -1;
+  return static_cast<int>(value);
+}
+
 /* Runs standard input to its end; returns the library's code. */
 int feed(void *gs) {
   int exit_code = 0;
@@ -109,15 +134,38 @@ int main(int argc, char **argv) {
     unsetenv(QUARNET_PASSWORD_ENV);  // not for whatever the library may run
   }
 
+  // The options before the first input word that choose antialiasing.
+  int options_end = 1;
+  while (options_end < argc && !starts_input(argv[options_end])) options_end++;
+  int text_bits = 1, graphics_bits = 1, asked_factor = -1;
+  for (int i = 1; i < options_end; i++) {
+    int v;
+    if ((v = define_value(argv[i], "TextAlphaBits")) >= 0) text_bits = v;
+    if ((v = define_value(argv[i], "GraphicsAlphaBits")) >= 0) graphics_bits = v;
+    if ((v = define_value(argv[i], "DownScaleFactor")) >= 0) asked_factor = v;
+  }
+  int wanted = asked_factor;
+  if (wanted < 0) wanted = text_bits > 1 && graphics_bits > 1 ? 4 : 1;
+  const int factor = target_set_supersample(wanted);
+  // Words of ours, and alpha bits a finer raster stands in for.
+  auto dropped = [factor, options_end, argv](int i) {
+    const char *a = argv[i];
+    if (!strncmp(a, "-sDEVICE=", 9)) return true;
+    if (i >= options_end) return false;
+    return define_value(a, "DownScaleFactor") >= 0 ||
+           (factor > 1 && (define_value(a, "TextAlphaBits") >= 0 || define_value(a, "GraphicsAlphaBits") >= 0));
+  };
+
   char buf[64];
   std::vector<std::string> args;
   args.push_back(argv[0]);
   args.push_back("-sDEVICE=display");
   snprintf(buf, sizeof buf, "-dDisplayFormat=%u", target_display_format());
   args.push_back(buf);
-  snprintf(buf, sizeof buf, "-g%dx%d", target_width(), target_height());
+  snprintf(buf, sizeof buf, "-g%dx%d", target_width() * factor, target_height() * factor);
   args.push_back(buf);
-  snprintf(buf, sizeof buf, "-r%gx%g", target_xres(), target_yres());
+  snprintf(buf, sizeof buf, "-r%gx%g", static_cast<double>(target_xres()) * factor,
+           static_cast<double>(target_yres()) * factor);
   args.push_back(buf);
   args.push_back("-dFIXEDMEDIA");
   if (have_password) args.push_back("-sPDFPassword=" + password);
@@ -135,7 +183,7 @@ int main(int argc, char **argv) {
   bool feed_stdin = last_is_stdin || !any_input;
   int last = last_is_stdin ? argc - 1 : argc;
   for (int i = 1; i < last; i++) {
-    if (!strncmp(argv[i], "-sDEVICE=", 9)) continue;
+    if (dropped(i)) continue;
     if (!installed && starts_input(argv[i])) {
       args.insert(args.end(), {"-c", install, "-f"});
       installed = true;

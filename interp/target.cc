@@ -73,9 +73,13 @@ struct Target {
   int puts_pending = 0;     // shared-memory puts the server may still read
   std::list<ShmBlock> shm;  // blocks handed to the library or held by us
 
-  // The library's raster.
+  // The library's raster, `factor` times finer than the image we put.
+  int factor = 1;
   int r_width = 0, r_height = 0, r_raster = 0;
   unsigned char *r_image = nullptr;
+  int out_width = 0, out_height = 0;   // the page's pixels in the image
+  std::vector<uint16_t> sums;          // a row of blocks, its rows added up
+  std::vector<unsigned char> mean;     // a block's sum to its mean
 
   // The image we put, over the raster (DIRECT) or our own buffer.
   XImage *image = nullptr;
@@ -301,13 +305,13 @@ int scanline_pad() {
   return pad;
 }
 
-/* Our own image of the raster's size for the mapped modes. */
+/* Our own image of the page's size for the mapped modes. */
 bool make_own_image() {
   XImage *img = XCreateImage(t.dpy, t.visual, static_cast<unsigned>(t.depth), ZPixmap, 0, nullptr,
-                             static_cast<unsigned>(t.r_width), static_cast<unsigned>(t.r_height),
+                             static_cast<unsigned>(t.out_width), static_cast<unsigned>(t.out_height),
                              scanline_pad(), 0);
   if (!img) return false;
-  size_t size = static_cast<size_t>(img->bytes_per_line) * static_cast<size_t>(t.r_height);
+  size_t size = static_cast<size_t>(img->bytes_per_line) * static_cast<size_t>(t.out_height);
   ShmBlock *b = t.use_shm ? shm_alloc(size) : nullptr;
   if (b) {
     img->data = b->info.shmaddr;
@@ -325,32 +329,92 @@ bool make_own_image() {
   return true;
 }
 
-/* Maps the library's raster into our image. */
+unsigned long rgb_pixel(int r, int g, int b) {
+  return t.true_color ? (t.rtab[r] | t.gtab[g] | t.btab[b]) : t.cube[t.rtab[r] + t.gtab[g] + t.btab[b]];
+}
+
+void store(XImage *img, char *row, bool native, int x, int y, unsigned long p) {
+  int bpp = img->bits_per_pixel;
+  if (native && bpp == 32)
+    reinterpret_cast<uint32_t *>(row)[x] = static_cast<uint32_t>(p);
+  else if (native && bpp == 16)
+    reinterpret_cast<uint16_t *>(row)[x] = static_cast<uint16_t>(p);
+  else if (bpp == 8)
+    reinterpret_cast<unsigned char *>(row)[x] = static_cast<unsigned char>(p);
+  else
+    XPutPixel(img, x, y, p);
+}
+
+/* Maps the library's raster into our image, pixel by pixel. */
 void convert() {
   XImage *img = t.image;
   bool native = (img->byte_order == LSBFirst) == host_is_lsb();
-  int bpp = img->bits_per_pixel;
-  for (int y = 0; y < t.r_height; y++) {
+  for (int y = 0; y < t.out_height; y++) {
     const unsigned char *src = t.r_image + static_cast<size_t>(y) * static_cast<size_t>(t.r_raster);
     char *row = img->data + static_cast<size_t>(y) * static_cast<size_t>(img->bytes_per_line);
-    for (int x = 0; x < t.r_width; x++) {
-      unsigned long p;
-      if (t.mode == FROM_GRAY) {
-        p = t.graytab[src[x]];
-      } else {
+    if (t.mode == FROM_GRAY) {
+      for (int x = 0; x < t.out_width; x++) store(img, row, native, x, y, t.graytab[src[x]]);
+    } else {
+      for (int x = 0; x < t.out_width; x++) {
         const unsigned char *s = src + 4 * x;  // B, G, R, unused
-        p = t.true_color ? (t.rtab[s[2]] | t.gtab[s[1]] | t.btab[s[0]])
-                         : t.cube[t.rtab[s[2]] + t.gtab[s[1]] + t.btab[s[0]]];
+        store(img, row, native, x, y, rgb_pixel(s[2], s[1], s[0]));
       }
-      if (native && bpp == 32)
-        reinterpret_cast<uint32_t *>(row)[x] = static_cast<uint32_t>(p);
-      else if (native && bpp == 16)
-        reinterpret_cast<uint16_t *>(row)[x] = static_cast<uint16_t>(p);
-      else if (bpp == 8)
-        reinterpret_cast<unsigned char *>(row)[x] = static_cast<unsigned char>(p);
-      else
-        XPutPixel(img, x, y, p);
     }
+  }
+}
+
+/*
+ * Maps the library's finer raster into our image, a block a pixel: the F
+ * rows of a block are first added up byte by byte (the part that sees the
+ * whole raster, kept to a plain loop over contiguous bytes), then each
+ * block's F columns.
+ */
+template <int F>
+void convert_blocks() {
+  XImage *img = t.image;
+  bool native = (img->byte_order == LSBFirst) == host_is_lsb();
+  const bool gray = t.mode == FROM_GRAY;
+  const size_t stride = gray ? 1 : 4;  // bytes of a pixel of the raster
+  const size_t n = static_cast<size_t>(t.out_width) * F * stride;
+  t.sums.resize(n);
+  uint16_t *sums = t.sums.data();
+  const unsigned char *mean = t.mean.data();
+  for (int y = 0; y < t.out_height; y++) {
+    const unsigned char *src = t.r_image + static_cast<size_t>(y) * F * static_cast<size_t>(t.r_raster);
+    for (size_t k = 0; k < n; k++) sums[k] = src[k];
+    for (int j = 1; j < F; j++) {
+      src += t.r_raster;
+      for (size_t k = 0; k < n; k++) sums[k] = static_cast<uint16_t>(sums[k] + src[k]);
+    }
+    char *row = img->data + static_cast<size_t>(y) * static_cast<size_t>(img->bytes_per_line);
+    if (gray) {
+      for (int x = 0; x < t.out_width; x++) {
+        const uint16_t *b = sums + static_cast<size_t>(x) * F;
+        unsigned sum = 0;
+        for (int i = 0; i < F; i++) sum += b[i];
+        store(img, row, native, x, y, t.graytab[mean[sum]]);
+      }
+    } else {
+      for (int x = 0; x < t.out_width; x++) {
+        const uint16_t *b = sums + static_cast<size_t>(x) * F * 4;  // B, G, R, unused
+        unsigned sb = 0, sg = 0, sr = 0;
+        for (int i = 0; i < F; i++) {
+          sb += b[4 * i];
+          sg += b[4 * i + 1];
+          sr += b[4 * i + 2];
+        }
+        store(img, row, native, x, y, rgb_pixel(mean[sr], mean[sg], mean[sb]));
+      }
+    }
+  }
+}
+
+void convert_any() {
+  switch (t.factor) {
+    case 2: convert_blocks<2>(); break;
+    case 3: convert_blocks<3>(); break;
+    case 4: convert_blocks<4>(); break;
+    default: convert(); break;
   }
 }
 
@@ -361,8 +425,8 @@ void convert() {
  * when it returns.
  */
 void put(Drawable d) {
-  unsigned w = static_cast<unsigned>(t.r_width < t.width ? t.r_width : t.width);
-  unsigned h = static_cast<unsigned>(t.r_height < t.height ? t.r_height : t.height);
+  unsigned w = static_cast<unsigned>(t.out_width < t.width ? t.out_width : t.width);
+  unsigned h = static_cast<unsigned>(t.out_height < t.height ? t.out_height : t.height);
   if (t.image_shm) {
     XShmPutImage(t.dpy, d, t.gc, t.image, 0, 0, 0, 0, w, h, True);
     t.puts_pending++;
@@ -512,6 +576,25 @@ int target_height() { return t.height; }
 float target_xres() { return t.xres; }
 float target_yres() { return t.yres; }
 
+int target_set_supersample(int factor) {
+  if (factor < 1) factor = 1;
+  if (factor > 4) factor = 4;
+  const size_t bytes = t.mode == FROM_GRAY ? 1 : 4;
+  auto fits = [&](int f) {
+    return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * bytes *
+               static_cast<size_t>(f * f) <= SUPERSAMPLE_BUDGET;
+  };
+  while (factor > 1 && !fits(factor)) factor = factor > 2 ? 2 : 1;
+  t.factor = factor;
+  if (factor == 1) return 1;
+  if (t.mode == DIRECT) t.mode = FROM_RGB;  // the blocks are averaged into our own image
+  const int n = factor * factor;
+  t.mean.resize(static_cast<size_t>(n) * 255 + 1);
+  for (size_t sum = 0; sum < t.mean.size(); sum++)
+    t.mean[sum] = static_cast<unsigned char>((sum + static_cast<size_t>(n) / 2) / static_cast<size_t>(n));
+  return factor;
+}
+
 std::string target_install_code() {
   int eh, ev;
   if (t.orientation == 90 || t.orientation == 270) {
@@ -565,6 +648,8 @@ int target_size(int width, int height, int raster, unsigned, unsigned char *imag
   t.r_height = height;
   t.r_raster = raster;
   t.r_image = image;
+  t.out_width = width / t.factor;
+  t.out_height = height / t.factor;
   if (t.mode != DIRECT) return make_own_image() ? 0 : -1;
   // The library pads its rows to eight bytes, so an odd width leaves a
   // pixel unused at the end of each row.  A shared-memory put tells the
@@ -603,7 +688,7 @@ void report(Atom message) {
 
 int target_page() {
   if (!t.image) return 0;
-  if (t.mode != DIRECT) convert();
+  if (t.mode != DIRECT) convert_any();
   if (t.dest) put(t.dest);
   if (t.bpixmap) {
     put(t.bpixmap);

@@ -43,6 +43,22 @@ float target_xres();
 float target_yres();
 
 /*
+ * Most bytes the library's raster may take when it is drawn finer than
+ * the window.
+ */
+constexpr size_t SUPERSAMPLE_BUDGET = size_t{64} << 20;
+
+/*
+ * Has the library draw `factor` times finer than the window in each
+ * direction (1 to 4); each factor x factor block of its raster becomes one
+ * pixel, the mean of the block.  The factor is lowered (4 to 2, 2 to 1)
+ * until the raster fits SUPERSAMPLE_BUDGET.  Call after target_open and
+ * before the library starts; returns the factor in force, and
+ * target_width and target_height stay the window's size.
+ */
+int target_set_supersample(int factor);
+
+/*
  * The PostScript that sets up the page device for the widget's bounding box
  * and orientation: an /Install procedure that survives showpage and
  * initgraphics.
@@ -60,7 +76,10 @@ bool target_wants_memalloc();
 void *target_memalloc(size_t size);
 int target_memfree(void *mem);
 
-/* The library's raster changed: size, bytes per row, format, first row. */
+/*
+ * The library's raster changed: size (the window's size times the
+ * supersampling factor), bytes per row, format, first row.
+ */
 int target_size(int width, int height, int raster, unsigned format, unsigned char *image);
 
 /*

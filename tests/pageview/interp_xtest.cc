@@ -14,7 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -404,6 +406,25 @@ TEST_F(InterpTest, ScaleAndAntialiasing) {
   expectMarks(win, 270, 2.0, kPage1Marks, 4);
   kill(ip.pid, SIGTERM);
   ip.wait();
+
+  // Monochrome, from the averaged raster too: dark marks in the
+  // foreground, the paper in the background (red may go either way).
+  unsigned long fg = 0x00ff00, bg = 0x0000ff;
+  setProperties(win, 0, 270, 144, 144, "Monochrome", fg, bg);
+  Interp mono;
+  start(mono, std::to_string(win),
+        {"-sDEVICE=x11", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=2", "-dNOPROMPT", "-dNOPAUSE",
+         "-dQUIET", "-P-", "-dSAFER", "-"});
+  send(mono, fixtureDocument());
+  ASSERT_GT(waitMessage(win, "PAGE"), 0) << (mono.collect(), mono.output);
+  for (const Mark &m : kPage1Marks) {
+    if (m.rgb == 0xff0000) continue;
+    int x, y;
+    fixtureToWindow(270, m.px, m.py, 2.0, &x, &y);
+    EXPECT_EQ(rgbAt(win, x, y), m.rgb == 0xffffff ? bg : fg) << std::hex << m.rgb;
+  }
+  kill(mono.pid, SIGTERM);
+  mono.wait();
 }
 
 TEST_F(InterpTest, InlineImageDataLongerThanOneReadOfInput) {
@@ -622,6 +643,217 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OddSizeCase> &i) {
       return std::string(i.param.palette) + (i.param.shm ? "Shm" : "NoShm");
     });
+
+// A page of text in several faces and sizes, with thin lines and a disc:
+// what antialiasing is for.
+const char *kTextDocument =
+    "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 299 209\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n"
+    "/Times-Roman findfont 10 scalefont setfont 0 0 0 setrgbcolor\n"
+    "0 1 14 { /i exch def 8 196 i 12 mul sub moveto\n"
+    "  (The quick brown fox jumps over the lazy dog: 0123456789) show } for\n"
+    "/Helvetica-Bold findfont 14 scalefont setfont 8 10 moveto (SYNOPSIS bash [options]) show\n"
+    "/Courier findfont 7 scalefont setfont 180 10 moveto (--noprofile -c file) show\n"
+    "0.4 setlinewidth 0 0 1 setrgbcolor 8 30 moveto 290 34 lineto stroke\n"
+    "1 0 0 setrgbcolor 250 60 24 0 360 arc fill showpage\n%%EOF\n";
+
+// An image of the page: width, height and 0xRRGGBB pixels.
+struct Raster {
+  int w = 0, h = 0;
+  std::vector<unsigned long> px;
+};
+
+// Reads a binary PPM or PGM (as gs writes them, one comment allowed).
+bool readPnm(const std::string &path, Raster *r) {
+  std::ifstream f(path, std::ios::binary);
+  std::string magic;
+  int max;
+  f >> magic;
+  f >> std::ws;
+  if (f.peek() == '#') f.ignore(1 << 16, '\n');
+  f >> r->w >> r->h >> max;
+  f.get();
+  bool gray = magic == "P5";
+  if (!f || (!gray && magic != "P6") || max != 255) return false;
+  std::vector<unsigned char> d(static_cast<size_t>(r->w) * r->h * (gray ? 1 : 3));
+  f.read(reinterpret_cast<char *>(d.data()), d.size());
+  if (!f) return false;
+  r->px.resize(static_cast<size_t>(r->w) * r->h);
+  for (size_t i = 0; i < r->px.size(); i++)
+    r->px[i] = gray ? d[i] * 0x010101UL : (d[3 * i] << 16) | (d[3 * i + 1] << 8) | d[3 * i + 2];
+  return true;
+}
+
+// How far one rendering of a page is from another.
+struct Difference {
+  double mean = 0;        // mean absolute difference of a channel, in levels
+  double over64 = 0;      // share of pixels with a channel off by more than 64 levels
+  double over128 = 0;     // ... by more than 128 levels
+  double mean_level = 0;  // mean level of `got` minus that of `want`: lighter or darker
+  int partial_got = 0, partial_want = 0;  // pixels neither near black nor near white
+};
+
+Difference compare(const Raster &got, const Raster &want) {
+  Difference d;
+  double sum = 0, level = 0;
+  long o64 = 0, o128 = 0;
+  for (size_t i = 0; i < got.px.size(); i++) {
+    int worst = 0;
+    for (int shift : {16, 8, 0}) {
+      int a = (got.px[i] >> shift) & 0xff, b = (want.px[i] >> shift) & 0xff;
+      sum += abs(a - b);
+      level += a - b;
+      worst = std::max(worst, abs(a - b));
+    }
+    o64 += worst > 64;
+    o128 += worst > 128;
+    auto partial = [](unsigned long p) {
+      int g = (p >> 8) & 0xff;
+      return g > 24 && g < 232;
+    };
+    d.partial_got += partial(got.px[i]);
+    d.partial_want += partial(want.px[i]);
+  }
+  double n = static_cast<double>(got.px.size());
+  d.mean = sum / n / 3;
+  d.mean_level = level / n / 3;
+  d.over64 = o64 / n;
+  d.over128 = o128 / n;
+  return d;
+}
+
+// The antialiasing device words, as the viewer passes them by default.
+const std::vector<std::string> kAlphaWords = {"-sDEVICE=x11", "-dTextAlphaBits=4",
+                                              "-dGraphicsAlphaBits=2", "-dMaxBitmap=10000000",
+                                              "-dNOPLATFONTS"};
+
+// Text antialiasing drawn finer and averaged down must look like the
+// library's own alpha bits, as gs draws them on its own; words that ask
+// for something else get exactly that.
+TEST_F(InterpTest, AntialiasedPageLooksLikeGhostscriptsOwn) {
+  const struct Case {
+    const char *what;
+    std::vector<std::string> words;     // device words given to the interpreter
+    std::vector<std::string> gs_words;  // gs's own rendering they must match
+    const char *palette;
+    int orientation;
+    bool exact;  // the same drawing as gs's, so the same pixels bar rounding
+  } cases[] = {
+      {"default words", kAlphaWords, {"-dTextAlphaBits=4", "-dGraphicsAlphaBits=2"}, "Color", 0, false},
+      {"default words, turned", kAlphaWords, {"-dTextAlphaBits=4", "-dGraphicsAlphaBits=2"}, "Color",
+       90, false},
+      {"default words, gray", kAlphaWords, {"-dTextAlphaBits=4", "-dGraphicsAlphaBits=2"},
+       "Grayscale", 0, false},
+      // Fewer bits are drawn as finely: as gs with four text bits.
+      {"two bits each", {"-sDEVICE=x11", "-dTextAlphaBits=2", "-dGraphicsAlphaBits=2"},
+       {"-dTextAlphaBits=4", "-dGraphicsAlphaBits=2"}, "Color", 180, false},
+      {"factor 1: the library's alpha bits",
+       {"-sDEVICE=x11", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=2", "-dDownScaleFactor=1"},
+       {"-dTextAlphaBits=4", "-dGraphicsAlphaBits=2"}, "Color", 0, true},
+      {"text alpha bits alone", {"-sDEVICE=x11", "-dTextAlphaBits=4"}, {"-dTextAlphaBits=4"}, "Color",
+       270, true},
+      {"no alpha bits", {"-sDEVICE=x11"}, {}, "Color", 0, true},
+  };
+  std::string dir = makeTestDir("interp-aa");
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() { removeTree(dir); }  // also after a failed assertion
+  } cleanup{dir};
+  writeFile(dir + "/doc.ps", kTextDocument);
+  const int ew = 300, ev = 210;  // the box's extents in points
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    bool turned = c.orientation == 90 || c.orientation == 270;
+    int w = (turned ? ev : ew) * 4 / 3, h = (turned ? ew : ev) * 4 / 3;  // 96 dpi
+    Window win = makeWindow(w, h);
+    setProperties(win, 0, c.orientation, 96, 96, c.palette, BlackPixel(dpy, 0), WhitePixel(dpy, 0),
+                  BoxPage{0, 0, 299, 209});
+    Interp ip;
+    std::vector<std::string> args = c.words;
+    args.insert(args.end(), {"-dNOPROMPT", "-dNOPAUSE", "-dQUIET", "-P-", "-dSAFER", "-"});
+    start(ip, std::to_string(win), args);
+    send(ip, kTextDocument);
+    ASSERT_GT(waitMessage(win, "PAGE"), 0) << (ip.collect(), ip.output);
+    Raster got;
+    got.w = w;
+    got.h = h;
+    XImage *img = XGetImage(dpy, win, 0, 0, w, h, AllPlanes, ZPixmap);
+    ASSERT_NE(img, nullptr);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) got.px.push_back(XGetPixel(img, x, y) & 0xffffff);
+    XDestroyImage(img);
+    kill(ip.pid, SIGTERM);
+    ip.wait();
+    XDestroyWindow(dpy, win);
+
+    // gs alone, with the same page set-up.
+    const char *rot = c.orientation == 90    ? "0 300 translate -90 rotate"
+                      : c.orientation == 180 ? "300 210 translate 180 rotate"
+                      : c.orientation == 270 ? "210 0 translate 90 rotate"
+                                             : "";
+    bool gray = !strcmp(c.palette, "Grayscale");
+    auto quote = [](const std::string &word) {
+      std::string q = "'";
+      for (char ch : word) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+      return q + "'";
+    };
+    std::string out = dir + "/ref.pnm";
+    std::string cmd = std::string("gs -q -dSAFER -dNOPAUSE -dBATCH -dFIXEDMEDIA -sDEVICE=") +
+                      (gray ? "pgmraw" : "ppmraw") + " -r96 -g" + std::to_string(w) + "x" +
+                      std::to_string(h) + " -sOutputFile=" + quote(out);
+    for (const std::string &word : c.gs_words) cmd += " " + word;
+    cmd += " -c '<< /Install { " + std::string(rot) + " } bind >> setpagedevice' -f " +
+           quote(dir + "/doc.ps");
+    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+    Raster want;
+    ASSERT_TRUE(readPnm(out, &want));
+    ASSERT_EQ(want.w, w);
+    ASSERT_EQ(want.h, h);
+    Difference d = compare(got, want);
+    printf("%s: mean %.2f levels, >64 %.2f%%, >128 %.3f%%, lighter by %.2f, partial %d/%d\n", c.what,
+           d.mean, 100 * d.over64, 100 * d.over128, d.mean_level, d.partial_got, d.partial_want);
+    if (c.exact) {
+      EXPECT_LT(d.mean, 0.05);
+      EXPECT_LT(d.over64, 0.0005);
+      continue;
+    }
+    // Glyphs fall a fraction of a pixel apart, so edges differ; the ink,
+    // the shades and the shapes may not.  (This dense page without any
+    // antialiasing: mean 14, 11.7 % over 64, 2.8 % over 128, no shades.)
+    EXPECT_LT(d.mean, 12.5);
+    EXPECT_LT(d.over64, 0.08);
+    EXPECT_LT(d.over128, 0.012);
+    EXPECT_LT(fabs(d.mean_level), 2.0);
+    EXPECT_GT(d.partial_got, d.partial_want * 2 / 3);
+    EXPECT_LT(d.partial_got, d.partial_want * 3 / 2);
+  }
+}
+
+// The finer raster of a large page is kept within its budget: a smaller
+// factor, not hundreds of megabytes.
+TEST_F(InterpTest, LargeAntialiasedPageStaysWithinItsBudget) {
+  const int side = 2000;  // 16 times this in four bytes a pixel would be 256 MB
+  Window win = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, side, side, 0, 0,
+                                   WhitePixel(dpy, DefaultScreen(dpy)));
+  XMapWindow(dpy, win);
+  setProperties(win, 0, 0, side * 72.0 / 250, side * 72.0 / 250, "Color", BlackPixel(dpy, 0),
+                WhitePixel(dpy, 0), BoxPage{100, 200, 349, 449});
+  Interp ip;
+  std::vector<std::string> args = kAlphaWords;
+  args.insert(args.end(), {"-dNOPROMPT", "-dNOPAUSE", "-dQUIET", "-P-", "-dSAFER", "-"});
+  start(ip, std::to_string(win), args);
+  send(ip, fixtureDocument());
+  ASSERT_GT(waitMessage(win, "PAGE", 60000), 0) << (ip.collect(), ip.output);
+  long peak = statusKb(ip.pid, "VmHWM");
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, 200 * 1024) << "kB at the peak";
+  // The blue bar at the upper left, on the screen, 8 pixels a point.
+  int x, y;
+  fixtureToWindow(0, kPage1Marks[2].px, kPage1Marks[2].py, side / 250.0, &x, &y);
+  EXPECT_EQ(rgbAt(win, x, y), kPage1Marks[2].rgb);
+  kill(ip.pid, SIGTERM);
+  ip.wait();
+  XDestroyWindow(dpy, win);
+}
 
 TEST_F(InterpTest, NamedFileAndMissingProperty) {
   std::string dir = makeTestDir("interp");
