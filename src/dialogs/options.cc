@@ -184,12 +184,7 @@ void options_setSqueezed(Widget w, const char *text) {
 }
 
 void options_realize(Widget popup, Widget control) {
-  XtRealizeWidget(popup);
-  Dimension width = 0, height = 0;
-  AaaWidgetGetNaturalSize(control, &width, &height);
-  XtVaSetValues(popup, XtNminWidth, static_cast<XtArgVal>(width), XtNminHeight,
-                static_cast<XtArgVal>(height), XtNmaxWidth,
-                static_cast<XtArgVal>(XtUnspecifiedShellInt), nullptr);
+  widgets_limitShellToNatural(popup, control, false, false);
   XSetWMProtocols(XtDisplay(popup), XtWindow(popup), &wm_delete_window, 1);
 }
 

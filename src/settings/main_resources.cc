@@ -368,9 +368,8 @@ void main_setIcon(Widget shell) {
 /* Orientation, paper size and first page                                  */
 /* ---------------------------------------------------------------------- */
 
-void main_setStartOrientationAndMedia(void) {
+void main_putOrientation(int o) {
   zq_orientation_old = 0;
-  int o = doc_convStringToDocOrient(app_res.default_orientation);
   if (o == ORIENT_AUTOMATIC) {
     zq_orientation_auto = 1;
     zq_orientation_auto_old = 0;
@@ -380,6 +379,10 @@ void main_setStartOrientationAndMedia(void) {
     zq_orientation_auto_old = 1;
     zq_orientation = o;
   }
+}
+
+void main_setStartOrientationAndMedia(void) {
+  main_putOrientation(doc_convStringToDocOrient(app_res.default_orientation));
 
   zq_fallback_orientation = doc_convStringToDocOrient(app_res.fallback_orientation);
   if (zq_fallback_orientation != ORIENT_PORTRAIT && zq_fallback_orientation != ORIENT_LANDSCAPE &&

@@ -183,6 +183,13 @@ void main_setIcon(Widget shell);
 void main_setStartOrientationAndMedia(void);
 
 /*
+ * main_putOrientation(o):
+ * Puts orientation `o` into force as the start-up setting does:
+ * ORIENT_AUTOMATIC chooses per page, 1 to 4 fix it.
+ */
+void main_putOrientation(int o);
+
+/*
  * main_startPage(doc):
  * The page shown first: the page labelled app_res.page in `doc`, else the
  * number in it minus one, put into the document's range (0 without a

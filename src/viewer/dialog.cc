@@ -181,12 +181,7 @@ void makeDialogPopup() {
   XtVaGetValues(doneButton, XtNlabel, &label, nullptr);
   done_label = XtNewString(label ? label : "done");
 
-  XtRealizeWidget(dialogpopup);
-  Dimension width = 0, height = 0;
-  AaaWidgetGetNaturalSize(dialogAaa, &width, &height);
-  XtVaSetValues(dialogpopup, XtNminWidth, XtArgVal(width), XtNminHeight, XtArgVal(height),
-                XtNmaxWidth, XtArgVal(XtUnspecifiedShellInt), XtNmaxHeight, XtArgVal(height),
-                nullptr);
+  widgets_limitShellToNatural(dialogpopup, dialogAaa, false, true);
 
   XtOverrideTranslations(dialogText, XtParseTranslationTable(kDialogTextTr));
   XtVaGetValues(dialogText, XtNtranslations, &text_translations, nullptr);

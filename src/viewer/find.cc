@@ -321,12 +321,7 @@ void makeFindPopup() {
   XtAddCallback(previousButton, XtNcallback, cbPrevious, nullptr);
   XtAddCallback(closeButton, XtNcallback, cbClose, nullptr);
   findText = widgets_createLabeledLineTextField("find_text", findAaa);
-  XtRealizeWidget(findPopup);
-  Dimension width = 0, height = 0;
-  AaaWidgetGetNaturalSize(findAaa, &width, &height);
-  XtVaSetValues(findPopup, XtNminWidth, XtArgVal(width), XtNminHeight, XtArgVal(height),
-                XtNmaxWidth, XtArgVal(XtUnspecifiedShellInt), XtNmaxHeight, XtArgVal(height),
-                nullptr);
+  widgets_limitShellToNatural(findPopup, findAaa, false, true);
   XtOverrideTranslations(findText, XtParseTranslationTable(kFindTextTr));
   XtSetKeyboardFocus(findAaa, findText);
   XtVaSetValues(findText, XtNdisplayCaret, XtArgVal(True), nullptr);

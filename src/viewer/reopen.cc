@@ -104,19 +104,8 @@ void reopen_recallAtStart(int *pageP) {
   if (!recall(&view)) return;
   if (!page_p) *pageP = doc_putPageInRange(doc, view.page);
   if (!scale_p && !magstep_p) chooseScale(view);
-  if (!orientation_p) {
-    // As the orientation setting is put into force at start-up.
-    zq_orientation_old = 0;
-    if (view.orientation_auto) {
-      zq_orientation_auto = 1;
-      zq_orientation_auto_old = 0;
-      zq_orientation = 0;
-    } else {
-      zq_orientation_auto = 0;
-      zq_orientation_auto_old = 1;
-      zq_orientation = view.orientation;
-    }
-  }
+  if (!orientation_p)
+    main_putOrientation(view.orientation_auto ? ORIENT_AUTOMATIC : view.orientation);
 }
 
 void reopen_recallOnOpen(int *pageP) {

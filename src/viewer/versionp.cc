@@ -11,6 +11,7 @@
 #include "viewer/main_window.h"
 #include "viewer/popup.h"
 #include "widgets/Aaa.h"
+#include "widgets/widgets_misc.h"
 #include "widgets/Button.h"
 
 ZQ_XAW_BEGIN
@@ -70,12 +71,7 @@ Widget makeVersionPopup(Widget parent, const char *name) {
                 version_creditText(versionCredits[i], copyrightTranslationLabel).c_str());
   }
 
-  XtRealizeWidget(versionpopup);
-  Dimension width = 0, height = 0;
-  AaaWidgetGetNaturalSize(control, &width, &height);
-  XtVaSetValues(versionpopup, XtNminWidth, static_cast<XtArgVal>(width), XtNmaxWidth,
-                static_cast<XtArgVal>(width), XtNminHeight, static_cast<XtArgVal>(height),
-                XtNmaxHeight, static_cast<XtArgVal>(height), nullptr);
+  widgets_limitShellToNatural(versionpopup, control, true, true);
   XSetWMProtocols(XtDisplay(versionpopup), XtWindow(versionpopup), &wm_delete_window, 1);
   popup_registerDismiss(versionpopup, cb_popdownVersionPopup, nullptr);
   versionPanelCreated = 1;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "widgets/Aaa.h"
 #include "widgets/Button.h"
 #include "widgets/Frame.h"
 
@@ -141,6 +142,17 @@ void widgets_setText(Widget w, const char *text) {
 void widgets_setOnlyCallback(Widget w, XtCallbackProc proc) {
   XtRemoveAllCallbacks(w, XtNcallback);
   XtAddCallback(w, XtNcallback, proc, nullptr);
+}
+
+void widgets_limitShellToNatural(Widget shell, Widget control, bool fixed_width,
+                                 bool fixed_height) {
+  XtRealizeWidget(shell);
+  Dimension width = 0, height = 0;
+  AaaWidgetGetNaturalSize(control, &width, &height);
+  XtVaSetValues(shell, XtNminWidth, static_cast<XtArgVal>(width), XtNminHeight,
+                static_cast<XtArgVal>(height), XtNmaxWidth,
+                static_cast<XtArgVal>(fixed_width ? width : XtUnspecifiedShellInt), nullptr);
+  if (fixed_height) XtVaSetValues(shell, XtNmaxHeight, static_cast<XtArgVal>(height), nullptr);
 }
 
 char *newString(const std::string &s) {

@@ -66,6 +66,12 @@ void widgets_setText(Widget w, const char *text);
    only callback of w's XtNcallback list. */
 void widgets_setOnlyCallback(Widget w, XtCallbackProc proc);
 
+/* widgets_limitShellToNatural(shell, control, fixed_width, fixed_height):
+   realizes `shell` and makes the natural size of its layout widget
+   `control` the smallest; a side with its flag set cannot grow either. */
+void widgets_limitShellToNatural(Widget shell, Widget control, bool fixed_width,
+                                 bool fixed_height);
+
 /* newString(s): a copy of `s` the caller frees with XtFree. */
 char *newString(const std::string &s);
 
