@@ -457,7 +457,9 @@ void wait_for_next() {
     XFlush(t.dpy);
     while (!XPending(t.dpy)) {
       pollfd fds[2] = {{ConnectionNumber(t.dpy), POLLIN, 0}, {t.watched_input, 0, 0}};
-      int n = poll(fds, t.watched_input >= 0 ? 2 : 1, 500);
+      // No timeout: a dead parent sends SIGTERM (asked for at the start),
+      // so waiting costs nothing while the page is read.
+      int n = poll(fds, t.watched_input >= 0 ? 2 : 1, -1);
       if (n > 0 && (fds[1].revents & (POLLHUP | POLLERR))) abandon(true);
       if (getppid() != t.parent) abandon(false);
     }
@@ -488,10 +490,14 @@ bool parse_palette(const char *name, Palette *p) {
 }  // namespace
 
 bool target_open(std::string &err) {
-  // Nothing else of ours would end us when the viewer is killed while we
-  // draw; the check while waiting covers a parent gone before this.
+  // Nothing else of ours would end us when the viewer is killed; a parent
+  // gone before the request was made is seen at once.
   t.parent = getppid();
   prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != t.parent) {
+    err = "the viewer has gone";
+    return false;
+  }
   const char *env = getenv(QUARNET_ENV);
   if (!env || !*env) {
     err = "QUARNET is not set";
