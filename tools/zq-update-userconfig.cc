@@ -33,6 +33,7 @@
 
 #include "settings/class_resources.h"
 #include "settings/main_resources.h"
+#include "base/file.h"
 #include "base/version.h"
 
 namespace {
@@ -342,70 +343,6 @@ Judgement judge(const std::string &text) {
   return j;
 }
 
-/* ---------------------------------------------------------------------- */
-/* Reading and writing                                                     */
-/* ---------------------------------------------------------------------- */
-
-bool readAll(const std::string &path, std::string *data, struct stat *st) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int e = 0;
-  if (fstat(fd, st) != 0) e = errno;
-  else if (!S_ISREG(st->st_mode)) e = S_ISDIR(st->st_mode) ? EISDIR : EINVAL;
-  if (e) {
-    close(fd);
-    errno = e;
-    return false;
-  }
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      close(fd);
-      errno = e;
-      return false;
-    }
-    if (n == 0) break;
-    data->append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return true;
-}
-
-/* Writes `data` to `path` through a temporary file in the same directory
-   that then replaces it, with the permissions `mode`; so the file is
-   either written whole or left as it was. */
-bool writeReplacing(const std::string &path, const std::string &data, mode_t mode) {
-  std::string tmpl = path + ".XXXXXX";
-  int fd = mkostemp(&tmpl[0], O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, mode & 07777) == 0;
-  size_t done = 0;
-  while (ok && done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  int e = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    e = errno;
-  }
-  if (ok && rename(tmpl.c_str(), path.c_str()) != 0) {
-    ok = false;
-    e = errno;
-  }
-  if (!ok) {
-    unlink(tmpl.c_str());
-    errno = e;
-  }
-  return ok;
-}
-
 void usage(FILE *f) {
   fprintf(f,
           "Usage: %s [FILE]\n"
@@ -460,7 +397,7 @@ int main(int argc, char **argv) {
 
   std::string data;
   struct stat st;
-  if (!readAll(name, &data, &st)) {
+  if (!file_readAll(name, &data, &st)) {
     fprintf(stderr, "%s: cannot read '%s' (%s)\n", kProgram, name.c_str(), strerror(errno));
     return 1;
   }
@@ -513,12 +450,12 @@ int main(int argc, char **argv) {
   struct stat lst;
   std::string backup_shown =
       lstat(name.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) ? backup : name + ".bak";
-  if (!writeReplacing(backup, data, st.st_mode)) {
+  if (!file_writeReplacing(backup, data, st.st_mode)) {
     fprintf(stderr, "%s: cannot write the copy '%s' (%s); '%s' is unchanged\n", kProgram,
             backup.c_str(), strerror(errno), name.c_str());
     return 1;
   }
-  if (!writeReplacing(target, out, st.st_mode)) {
+  if (!file_writeReplacing(target, out, st.st_mode)) {
     fprintf(stderr, "%s: cannot write '%s' (%s); it is unchanged\n", kProgram, target.c_str(),
             strerror(errno));
     return 1;

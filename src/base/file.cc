@@ -6,6 +6,7 @@
 
 #include "base/config.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,4 +209,64 @@ std::string absoluteName(const char *name) {
   std::string s = cwd;
   if (s.empty() || s.back() != '/') s += '/';
   return s + name;
+}
+
+bool file_readAll(const std::string &path, std::string *data, struct stat *st, size_t limit) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int e = 0;
+  if (fstat(fd, st) != 0) e = errno;
+  else if (!S_ISREG(st->st_mode)) e = S_ISDIR(st->st_mode) ? EISDIR : EINVAL;
+  const size_t start = data->size();
+  char buf[65536];
+  while (!e && data->size() - start <= limit) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno != EINTR) e = errno;
+      continue;
+    }
+    if (n == 0) break;
+    data->append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  errno = e;
+  return !e;
+}
+
+bool file_writeReplacing(const std::string &path, const std::string &data, mode_t mode) {
+  std::string tmpl = path + ".XXXXXX";
+  int fd = mkostemp(&tmpl[0], O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fchmod(fd, mode & 07777) == 0;
+  size_t done = 0;
+  while (ok && done < data.size()) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  int e = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  if (ok && rename(tmpl.c_str(), path.c_str()) != 0) {
+    ok = false;
+    e = errno;
+  }
+  if (!ok) {
+    unlink(tmpl.c_str());
+    errno = e;
+    return false;
+  }
+  // The rename itself is on disk once the directory is.
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return true;
 }

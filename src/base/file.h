@@ -121,4 +121,24 @@ char *file_getUsefulName(char *name);
  */
 std::string absoluteName(const char *name);
 
+/*
+ * file_readAll(path, data, st, limit):
+ * Appends the whole of the regular file `path` to *data and fills *st.
+ * Reading stops once more than `limit` bytes are in (the caller sees the
+ * size).  False with errno set when the file cannot be opened or read or
+ * is not a regular file (EISDIR, EINVAL).
+ */
+bool file_readAll(const std::string &path, std::string *data, struct stat *st,
+                  size_t limit = static_cast<size_t>(-1));
+
+/*
+ * file_writeReplacing(path, data, mode):
+ * Writes `data` to a new file beside `path` with permissions `mode`,
+ * flushes it to disk and renames it over `path`, then flushes the
+ * directory: a reader sees the old file or the new one, never a part.
+ * False with errno set on any failure; `path` is then untouched and the
+ * new file gone.
+ */
+bool file_writeReplacing(const std::string &path, const std::string &data, mode_t mode);
+
 #endif

@@ -73,18 +73,6 @@ void removeDir(const std::string &dir) {
   rmdir(dir.c_str());
 }
 
-// The whole of a small file, or false when it cannot be read.
-bool readFile(const std::string &path, std::string *out) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  out->clear();
-  char buf[65536];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) out->append(buf, static_cast<size_t>(n));
-  close(fd);
-  return n == 0;
-}
-
 double nowMs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -106,7 +94,8 @@ bool sweep(bool all, double budget_ms = 0, bool *more = nullptr) {
     }
     const std::string path = job->dir + "/" + std::to_string(next_file) + ".txt";
     std::string text;
-    if (!readFile(path, &text)) {
+    struct stat st;
+    if (!file_readAll(path, &text, &st)) {
       // A page the job gave up on leaves a gap: later files are complete.
       if (!all) break;
       const std::string later = job->dir + "/" + std::to_string(next_file + 1) + ".txt";
@@ -215,10 +204,6 @@ bool text_startExtraction(void) {
     pattern += c;
   }
   pattern += "/%d.txt";
-  char *qpattern = quote_filename(pattern.c_str());
-  // A name starting with "-" would be read as an option.
-  std::string input = file[0] == '-' ? std::string("./") + file : std::string(file);
-  char *qinput = quote_filename(input.c_str());
   char geometry[128];
   snprintf(geometry, sizeof geometry,
            " -r72 -dFIXEDMEDIA -dDEVICEWIDTHPOINTS=%d -dDEVICEHEIGHTPOINTS=%d", kPageWidth,
@@ -226,9 +211,8 @@ bool text_startExtraction(void) {
   std::string command = "exec gs -q -dSAFER -dBATCH -dNOPAUSE -dNOPROMPT -sDEVICE=txtwrite";
   command += " -dTextFormat=0";
   command += geometry;
-  command += std::string(" -sOutputFile=") + qpattern + " -f " + qinput + " </dev/null >/dev/null 2>&1";
-  XtFree(qpattern);
-  XtFree(qinput);
+  command += " -sOutputFile=" + quoted_filename(pattern.c_str()) + " -f " + quoted_filename(file) +
+             " </dev/null >/dev/null 2>&1";
   Job *j = new Job;
   j->dir = dir;
   job = j;
@@ -245,13 +229,13 @@ bool text_startExtraction(void) {
 }
 
 void text_dropAll(void) {
-  if (job && job->pd) {
-    Job *j = job;
-    process_kill_process(j->pd);  // calls jobEnded, which clears job
-  }
+  // The job is let go first: its end then only removes its files, and no
+  // listener hears of an extraction "done" with the old document's pages.
+  Job *j = job;
+  job = nullptr;
   if (timer) XtRemoveTimeOut(timer);
   timer = 0;
-  job = nullptr;
+  if (j && j->pd) process_kill_process(j->pd);
   pages.clear();
   pages.shrink_to_fit();
   next_file = 1;

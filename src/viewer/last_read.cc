@@ -3,6 +3,8 @@
  */
 #include "viewer/last_read.h"
 
+#include "base/file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,19 +84,6 @@ bool makeDirs(const std::string &dir) {
   const size_t slash = dir.find_last_of('/');
   if (slash != std::string::npos && slash > 0 && !makeDirs(dir.substr(0, slash))) return false;
   return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool writeAll(int fd, const std::string &text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -181,38 +170,11 @@ bool last_read_parse(const std::string &text, std::vector<LastReadEntry> *entrie
 LastReadStatus last_read_load(const std::string &file, std::vector<LastReadEntry> *entries,
                               const char *prog, FILE *err) {
   entries->clear();
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
+  std::string text;
+  struct stat st;
+  if (!file_readAll(file, &text, &st, static_cast<size_t>(kMaxFileSize))) {
     if (errno == ENOENT) return LAST_READ_OK;
     report(err, prog, file, "Cannot read the list of last read pages", errno);
-    return LAST_READ_UNREADABLE;
-  }
-  struct stat st;
-  const bool stat_ok = fstat(fd, &st) == 0;
-  if (!stat_ok || !S_ISREG(st.st_mode)) {
-    const int e = !stat_ok ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(fd);
-    report(err, prog, file, "Cannot read the list of last read pages", e);
-    return LAST_READ_UNREADABLE;
-  }
-  std::string text;
-  char buf[65536];
-  bool failed = false;
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      failed = true;
-      break;
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<size_t>(n));
-    if (static_cast<off_t>(text.size()) > kMaxFileSize) break;
-  }
-  const int read_error = errno;
-  close(fd);
-  if (failed) {
-    report(err, prog, file, "Cannot read the list of last read pages", read_error);
     return LAST_READ_UNREADABLE;
   }
   if (static_cast<off_t>(text.size()) > kMaxFileSize || !last_read_parse(text, entries)) {
@@ -230,35 +192,9 @@ bool last_read_store(const std::string &file, const std::vector<LastReadEntry> &
     report(err, prog, dir, "Cannot make the directory", errno);
     return false;
   }
-  std::string temp = dir + "/.last-read.XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) {
+  if (!file_writeReplacing(file, last_read_format(entries), 0600)) {
     report(err, prog, file, "Cannot write the list of last read pages", errno);
     return false;
-  }
-  temp = name.data();
-  bool ok = writeAll(fd, last_read_format(entries)) && fsync(fd) == 0;
-  int error = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && rename(temp.c_str(), file.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    report(err, prog, file, "Cannot write the list of last read pages", error);
-    return false;
-  }
-  // The rename itself is on disk once the directory is.
-  const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
   }
   return true;
 }

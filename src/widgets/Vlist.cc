@@ -311,7 +311,7 @@ static Boolean VlistSetValues(Widget current, Widget request, Widget cnew, ArgLi
                             nw->label.font != cur->label.font ||
                             nw->label.internal_height != cur->label.internal_height ||
                             nw->threeD.shadow_width != cur->threeD.shadow_width;
-  nw->vlist.lines = CountLines(nw->label.label);
+  if (req->label.label != cur->label.label) nw->vlist.lines = CountLines(nw->label.label);
   if (nw->label.resize && cur->core.height == request->core.height &&
       (text_changed || nw->core.height != cur->core.height))
     nw->core.height = NaturalHeight(nw);

@@ -195,6 +195,19 @@ class InterpTest : public XServerTest {
     }
   }
 
+  // Page 1's marks in a monochrome palette: the paper in `bg`, every
+  // other mark in `fg` but red, which lies near the middle of the gray
+  // scale and may go either way.
+  void expectMonochromeMarks(Drawable d, int orientation, double scale, unsigned long fg,
+                             unsigned long bg) {
+    for (const Mark &m : kPage1Marks) {
+      if (m.rgb == 0xff0000) continue;
+      int x, y;
+      fixtureToWindow(orientation, m.px, m.py, scale, &x, &y);
+      EXPECT_EQ(rgbAt(d, x, y), m.rgb == 0xffffff ? bg : fg) << std::hex << m.rgb;
+    }
+  }
+
   // Compares every pixel of a drawable with the page; returns how many
   // differ and describes the first of them in `first`.
   int countWrong(Drawable d, const BoxPage &page, int orientation, unsigned long black,
@@ -380,12 +393,7 @@ TEST_F(InterpTest, GrayscaleAndMonochromePalettes) {
     start(ip, std::to_string(win), kArgs);
     send(ip, fixtureDocument());
     ASSERT_GT(waitMessage(win, "PAGE"), 0) << (ip.collect(), ip.output);
-    for (const Mark &m : kPage1Marks) {
-      if (m.rgb == 0xff0000) continue;
-      int x, y;
-      fixtureToWindow(0, m.px, m.py, 1.0, &x, &y);
-      EXPECT_EQ(rgbAt(win, x, y), m.rgb == 0xffffff ? bg : fg) << std::hex << m.rgb;
-    }
+    expectMonochromeMarks(win, 0, 1.0, fg, bg);
     kill(ip.pid, SIGTERM);
     ip.wait();
   }
@@ -417,12 +425,7 @@ TEST_F(InterpTest, ScaleAndAntialiasing) {
          "-dQUIET", "-P-", "-dSAFER", "-"});
   send(mono, fixtureDocument());
   ASSERT_GT(waitMessage(win, "PAGE"), 0) << (mono.collect(), mono.output);
-  for (const Mark &m : kPage1Marks) {
-    if (m.rgb == 0xff0000) continue;
-    int x, y;
-    fixtureToWindow(270, m.px, m.py, 2.0, &x, &y);
-    EXPECT_EQ(rgbAt(win, x, y), m.rgb == 0xffffff ? bg : fg) << std::hex << m.rgb;
-  }
+  expectMonochromeMarks(win, 270, 2.0, fg, bg);
   kill(mono.pid, SIGTERM);
   mono.wait();
 }

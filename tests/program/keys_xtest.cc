@@ -53,19 +53,9 @@ class KeysTest : public viewer_support::DirTest {
   }
 
   // Whether zq has ended (its status is then in `status`).
-  bool exited() {
-    if (pid <= 0) return true;
-    if (waitpid(pid, &status, WNOHANG) != pid) return false;
-    pid = -1;
-    return true;
-  }
+  bool exited() { return viewer_support::reaped(&pid, &status); }
 
-  void key(const std::string &k) {
-    XWindowAttributes a = {};
-    XGetWindowAttributes(dpy, win, &a);
-    viewer_support::pointerAt(dpy, win, a.width / 2, a.height / 3);
-    viewer_support::xdotool({"key", k});
-  }
+  void key(const std::string &k) { viewer_support::keyInWindow(dpy, win, k); }
 
   XErrorHandler old_handler = nullptr;
   pid_t pid = -1;

@@ -170,6 +170,20 @@ void pointerAt(Display *dpy, Window w, int x, int y) {
   xdotool({"mousemove", std::to_string(rx), std::to_string(ry)});
 }
 
+void keyInWindow(Display *dpy, Window w, const std::string &key) {
+  XWindowAttributes a = {};
+  XGetWindowAttributes(dpy, w, &a);
+  pointerAt(dpy, w, a.width / 2, a.height / 3);
+  xdotool({"key", key});
+}
+
+bool reaped(pid_t *pid, int *status) {
+  if (*pid <= 0) return true;
+  if (waitpid(*pid, status, WNOHANG) != *pid) return false;
+  *pid = -1;
+  return true;
+}
+
 void sendDeleteWindow(Display *dpy, Window w) {
   XEvent ev;
   memset(&ev, 0, sizeof ev);

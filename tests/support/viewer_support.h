@@ -87,6 +87,14 @@ void xdotool(const std::vector<std::string> &args);
 // Moves the pointer to (x, y) of window `w`.
 void pointerAt(Display *dpy, Window w, int x, int y);
 
+// Presses `key` (xdotool's name) with the pointer in the upper middle of
+// `w`: without a window manager the keyboard follows the pointer.
+void keyInWindow(Display *dpy, Window w, const std::string &key);
+
+// Whether child `*pid` has ended: reaps it into `*status` and sets `*pid`
+// to -1 (a `*pid` <= 0 has ended already).
+bool reaped(pid_t *pid, int *status);
+
 // The WM_DELETE_WINDOW message a window manager sends to close `w`.
 void sendDeleteWindow(Display *dpy, Window w);
 

@@ -69,19 +69,9 @@ class ReopenTest : public viewer_support::DirTest {
     ASSERT_NE(win, 0u) << "no zq window; stderr: " << readFile(errfile);
   }
 
-  bool exited() {
-    if (pid <= 0) return true;
-    if (waitpid(pid, &status, WNOHANG) != pid) return false;
-    pid = -1;
-    return true;
-  }
+  bool exited() { return viewer_support::reaped(&pid, &status); }
 
-  void key(const std::string &k) {
-    XWindowAttributes a = {};
-    XGetWindowAttributes(dpy, win, &a);
-    viewer_support::pointerAt(dpy, win, a.width / 2, a.height / 3);
-    viewer_support::xdotool({"key", k});
-  }
+  void key(const std::string &k) { viewer_support::keyInWindow(dpy, win, k); }
 
   int shown(int want) { return viewer_support::waitPage(dpy, win, want, 20000); }
 
