@@ -329,7 +329,7 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
     std::string password_param;
     const char *pw = env ? env->pdf_password : nullptr;
     if (pw) {
-      argfile = doc_argumentPipe(passwordArgument(pw).c_str());
+      argfile = doc_passwordArgFile(pw);
       if (!argfile) {
         show(env, CANNOT_CREATE_TMP);
         goto give_up;
@@ -497,4 +497,8 @@ Document psscan(FILE **fileP, const char *filename, const char *filename_raw,
                          cmd_scan_pdf,  filename_uncP,  cmd_uncompress, scanstyle,
                          zq_gs_safeDir, env};
   return scanRequest(r);
+}
+
+char *doc_passwordArgFile(const char *password) {
+  return password ? doc_argumentPipe(passwordArgument(password).c_str()) : nullptr;
 }

@@ -74,6 +74,15 @@ char *doc_argumentPipe(const char *text);
 void doc_closeArgumentPipe(const char *name);
 
 /*
+ * doc_passwordArgFile(password):
+ * doc_argumentPipe of the one argument "-sPDFPassword=PASSWORD", written
+ * as the interpreter reads argument files: bare, or in double quotes with
+ * '"' escaped when it has white space (a backslash stays as it is).  NULL
+ * for a NULL password or when the pipe cannot be made.
+ */
+char *doc_passwordArgFile(const char *password);
+
+/*
  * doc_hasPathOption(command):
  * Whether `command` has a word beginning with "-P" (an interpreter path
  * option), which means the command chose its own safety options.  File

@@ -298,22 +298,6 @@ char *save_copyFile(const char *save_name, const char *src_filename, const char 
   return error;
 }
 
-char *save_writeArgFile(const char *password) {
-  if (!password) return nullptr;
-  /* One argument; the interpreter splits argument files at white space
-   * unless the argument is in double quotes. */
-  std::string arg = "-sPDFPassword=";
-  arg += password;
-  if (arg.find_first_of(" \t\n\r\f\v\"\\") != std::string::npos) {
-    std::string q = "\"";
-    for (char c : arg) {
-      if (c == '"' || c == '\\') q += '\\';
-      q += c;
-    }
-    arg = q + "\"";
-  }
-  arg += "\n";
-  return doc_argumentPipe(arg.c_str());
-}
+char *save_writeArgFile(const char *password) { return doc_passwordArgFile(password); }
 
 void save_dropArgFile(const char *argfile) { doc_closeArgumentPipe(argfile); }

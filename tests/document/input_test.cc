@@ -146,6 +146,27 @@ TEST(InputCommands, Templates) {
   free(q);
 }
 
+// The password argument reads back through the interpreter as the very
+// password, quotes, backslashes and blanks included.
+TEST(InputCommands, PasswordArgumentReadsBackExactly) {
+  for (const char *pw : {"plain", "a\\b", "a\"b", "two words", "a b\\c", "q \"x\" y"}) {
+    char *name = doc_passwordArgFile(pw);
+    ASSERT_NE(name, nullptr) << pw;
+    std::string cmd = std::string("gs -q -dNODISPLAY -dNOSAFER @") + name +
+                      " -c 'PDFPassword print flush quit' 2>&1";
+    std::string got;
+    if (FILE *f = popen(cmd.c_str(), "r")) {
+      char buf[256];
+      size_t n;
+      while ((n = fread(buf, 1, sizeof buf, f)) > 0) got.append(buf, n);
+      pclose(f);
+    }
+    EXPECT_EQ(got, pw);
+    doc_closeArgumentPipe(name);
+    free(name);
+  }
+}
+
 TEST_F(Input, CompressedPostScript) {
   // Producers Debian ships: groff and the interpreter's own ps2write.
   std::string groff_src = dir.file("g.roff", "Hello\n.bp\nWorld\n");
