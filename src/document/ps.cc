@@ -222,6 +222,18 @@ struct Scan {
     section_len += line_len;
     return ok;
   }
+  /* Steps over the lines up to the next DSC line, counted in the section:
+   * for loops that look at nothing else.  The current line is then stale
+   * until the next read. */
+  void skipPlain() {
+    if (!at_eof) section_len += ps_io_skip_to_dsc(fd);
+  }
+  /* The next DSC line (counted, plain lines before it too); false at end
+   * of file. */
+  bool countedDsc() {
+    skipPlain();
+    return counted();
+  }
   /* A new pending section at the current line, unless one is pending. */
   void pending() {
     if (beginsection == 0) {
@@ -276,24 +288,108 @@ struct Scanner {
   bool resume;
 };
 
+/*
+ * The comments the scan knows.  No line is two of them (they differ
+ * within their length, a trailing ":" or blank included), so a DSC line
+ * is sorted once, by its third character, and each section then asks
+ * only which kind it is.
+ */
+enum Key {
+  K_OTHER,
+  K_PLUS,
+  K_BEGINDEFAULTS,
+  K_BEGINPREVIEW,
+  K_BEGINSETUP,
+  K_BOUNDINGBOX,
+  K_CREATIONDATE,
+  K_DOCUMENTMEDIA,
+  K_DOCUMENTPAPERSIZES,
+  K_ENDCOMMENTS,
+  K_ENDDEFAULTS,
+  K_ENDPREVIEW,
+  K_ENDPROLOG,
+  K_ENDSETUP,
+  K_EOF,
+  K_ORIENTATION,
+  K_PAGE,
+  K_PAGEBOUNDINGBOX,
+  K_PAGEMEDIA,
+  K_PAGEORDER,
+  K_PAGEORIENTATION,
+  K_PAGES,
+  K_PAPERSIZE,
+  K_TITLE,
+  K_TRAILER
+};
+
+struct KeyName {
+  const char *name;
+  size_t len;
+  Key key;
+};
+#define KEY(k, key) {(k), sizeof(k) - 1, (key)}
+
+/* Keywords by the lower case of their first letter. */
+const KeyName kKeysB[] = {KEY("BoundingBox:", K_BOUNDINGBOX), KEY("BeginSetup", K_BEGINSETUP),
+                          KEY("BeginDefaults", K_BEGINDEFAULTS),
+                          KEY("BeginPreview", K_BEGINPREVIEW)};
+const KeyName kKeysC[] = {KEY("CreationDate:", K_CREATIONDATE)};
+const KeyName kKeysD[] = {KEY("DocumentMedia:", K_DOCUMENTMEDIA),
+                          KEY("DocumentPaperSizes:", K_DOCUMENTPAPERSIZES)};
+const KeyName kKeysE[] = {KEY("EndSetup", K_ENDSETUP),       KEY("EOF", K_EOF),
+                          KEY("EndProlog", K_ENDPROLOG),     KEY("EndComments", K_ENDCOMMENTS),
+                          KEY("EndDefaults", K_ENDDEFAULTS), KEY("EndPreview", K_ENDPREVIEW)};
+const KeyName kKeysO[] = {KEY("Orientation:", K_ORIENTATION)};
+const KeyName kKeysP[] = {KEY("Page:", K_PAGE),
+                          KEY("PageBoundingBox:", K_PAGEBOUNDINGBOX),
+                          KEY("Pages:", K_PAGES),
+                          KEY("PageOrientation:", K_PAGEORIENTATION),
+                          KEY("PageMedia:", K_PAGEMEDIA),
+                          KEY("PaperSize:", K_PAPERSIZE),
+                          KEY("PageOrder:", K_PAGEORDER)};
+const KeyName kKeysT[] = {KEY("Trailer", K_TRAILER), KEY("Title:", K_TITLE)};
+
+template <size_t N>
+Key keyAmong(const KeyName (&names)[N], const char *k) {
+  for (const KeyName &n : names)
+    if (dsc_strncmp(k, n.name, n.len) == 0) return n.key;
+  return K_OTHER;
+}
+
+/* The kind of the DSC line `line` (which begins with "%%"). */
+Key keyOf(const char *line) {
+  const char *k = line + 2;
+  if (k[0] == '+') return K_PLUS;
+  switch (k[0] | 0x20) {
+    case 'b': return keyAmong(kKeysB, k);
+    case 'c': return keyAmong(kKeysC, k);
+    case 'd': return keyAmong(kKeysD, k);
+    case 'e': return keyAmong(kKeysE, k);
+    case 'o': return keyAmong(kKeysO, k);
+    case 'p': return keyAmong(kKeysP, k);
+    case 't': return keyAmong(kKeysT, k);
+    default: return K_OTHER;
+  }
+}
+
+/* The kind of any line: K_OTHER unless it is a DSC line. */
+inline Key keyOfLine(const char *line) { return dscLine(line) ? keyOf(line) : K_OTHER; }
+
 /* What a handler asks of the loop that read its line. */
 enum Next { GO_ON, LINE_WAITING, STOP };
 
 typedef Next (*Handler)(Scanner &sc, char *line);
 
 struct Comment {
-  const char *key;
-  size_t len;
+  Key key;
   Handler handle;
 };
-#define COMMENT(k, h) {(k), sizeof(k) - 1, (h)}
 
-/* The handler of the comment `line` is among `table`, or null.  No two
- * keys of a table match the same line. */
+/* The handler of comments of kind `key` among `table`, or null. */
 template <size_t N>
-Handler handlerOf(const Comment (&table)[N], const char *line) {
+Handler handlerOf(const Comment (&table)[N], Key key) {
   for (const Comment &c : table)
-    if (isKey(line, c.key, c.len)) return c.handle;
+    if (c.key == key) return c.handle;
   return nullptr;
 }
 
@@ -387,14 +483,14 @@ Next documentMedia(Scanner &sc, char *line) { return mediaList(sc, line, true); 
 Next documentPaperSizes(Scanner &sc, char *line) { return mediaList(sc, line, false); }
 
 const Comment kHeader[] = {
-    COMMENT("Title:", title),
-    COMMENT("CreationDate:", creationDate),
-    COMMENT("BoundingBox:", boundingBox),
-    COMMENT("Orientation:", orientation),
-    COMMENT("PageOrder:", pageOrder),
-    COMMENT("Pages:", pages),
-    COMMENT("DocumentMedia:", documentMedia),
-    COMMENT("DocumentPaperSizes:", documentPaperSizes),
+    {K_TITLE, title},
+    {K_CREATIONDATE, creationDate},
+    {K_BOUNDINGBOX, boundingBox},
+    {K_ORIENTATION, orientation},
+    {K_PAGEORDER, pageOrder},
+    {K_PAGES, pages},
+    {K_DOCUMENTMEDIA, documentMedia},
+    {K_DOCUMENTPAPERSIZES, documentPaperSizes},
 };
 
 /* Defaults and setup. */
@@ -431,15 +527,15 @@ Next defaultPaperSize(Scanner &sc, char *line) {
 }
 
 const Comment kDefaults[] = {
-    COMMENT("PageOrientation:", defaultOrientation),
-    COMMENT("PageMedia:", defaultPageMedia),
-    COMMENT("PageBoundingBox:", defaultBoundingBox),
+    {K_PAGEORIENTATION, defaultOrientation},
+    {K_PAGEMEDIA, defaultPageMedia},
+    {K_PAGEBOUNDINGBOX, defaultBoundingBox},
 };
 
 const Comment kSetup[] = {
-    COMMENT("PageOrientation:", defaultOrientation),
-    COMMENT("PaperSize:", defaultPaperSize),
-    COMMENT("PageBoundingBox:", defaultBoundingBox),
+    {K_PAGEORIENTATION, defaultOrientation},
+    {K_PAPERSIZE, defaultPaperSize},
+    {K_PAGEBOUNDINGBOX, defaultBoundingBox},
 };
 
 /* Page comments, for sc.pg. */
@@ -471,10 +567,10 @@ Next pageBoundingBox(Scanner &sc, char *line) {
 }
 
 const Comment kPage[] = {
-    COMMENT("PageOrientation:", pageOrientation),
-    COMMENT("PageMedia:", pageMedia),
-    COMMENT("PaperSize:", pagePaperSize),
-    COMMENT("PageBoundingBox:", pageBoundingBox),
+    {K_PAGEORIENTATION, pageOrientation},
+    {K_PAGEMEDIA, pageMedia},
+    {K_PAPERSIZE, pagePaperSize},
+    {K_PAGEBOUNDINGBOX, pageBoundingBox},
 };
 
 /* Trailer comments. */
@@ -540,12 +636,12 @@ Next trailerPages(Scanner &sc, char *line) {
 }
 
 const Comment kTrailer[] = {
-    COMMENT("Page:", trailerPage),
-    COMMENT("Trailer", trailerTrailer),
-    COMMENT("BoundingBox:", trailerBoundingBox),
-    COMMENT("Orientation:", trailerOrientation),
-    COMMENT("PageOrder:", trailerPageOrder),
-    COMMENT("Pages:", trailerPages),
+    {K_PAGE, trailerPage},
+    {K_TRAILER, trailerTrailer},
+    {K_BOUNDINGBOX, trailerBoundingBox},
+    {K_ORIENTATION, trailerOrientation},
+    {K_PAGEORDER, trailerPageOrder},
+    {K_PAGES, trailerPages},
 };
 
 /* The sections, in file order. */
@@ -558,11 +654,11 @@ void scanHeader(Scanner &sc) {
     have_line = false;
     char *line = s.line;
     if (line[0] != '%') break;
-    if (IS(line, "EndComments")) break;
+    Key key = line[1] == '%' ? keyOf(line) : K_OTHER;
+    if (key == K_ENDCOMMENTS) break;
     unsigned char c = (unsigned char)line[1];
     if (c == ' ' || c == '\t' || c == '\n' || !isprint(c)) break;
-    if (line[1] != '%') continue;
-    Handler h = handlerOf(kHeader, line);
+    Handler h = handlerOf(kHeader, key);
     if (!h) continue;
     Next n = h(sc, line);
     if (n == STOP) break;
@@ -585,7 +681,7 @@ void scanPreview(Scanner &sc) {
   if (doc->epsf && IS(s.line, "BeginPreview")) {
     doc->beginpreview = s.beginsection;
     s.beginsection = 0;
-    while (s.counted() && !IS(s.line, "EndPreview")) {
+    while (s.countedDsc() && !IS(s.line, "EndPreview")) {
     }
     s.counted();
     doc->endpreview = s.position;
@@ -601,10 +697,11 @@ void scanDefaults(Scanner &sc) {
   if (IS(s.line, "BeginDefaults")) {
     doc->begindefaults = s.beginsection;
     s.beginsection = 0;
-    while (s.counted() && !IS(s.line, "EndDefaults")) {
+    while (s.countedDsc()) {
       char *line = s.line;
-      if (!dscLine(line)) continue;
-      if (Handler h = handlerOf(kDefaults, line)) h(sc, line);
+      Key key = keyOfLine(line);
+      if (key == K_ENDDEFAULTS) break;
+      if (Handler h = handlerOf(kDefaults, key)) h(sc, line);
     }
     s.counted();
     doc->enddefaults = s.position;
@@ -614,19 +711,25 @@ void scanDefaults(Scanner &sc) {
   s.skipBlanks();
 }
 
+/* The line ends the prolog (and keeps it from starting). */
+bool endsProlog(Key key) {
+  return key == K_BEGINSETUP || key == K_PAGE || key == K_TRAILER || key == K_EOF;
+}
+
 void scanProlog(Scanner &sc) {
   Scan &s = sc.s;
   Document doc = sc.doc;
-  if (!(IS(s.line, "BeginSetup") || IS(s.line, "Page:") || IS(s.line, "Trailer") ||
-        IS(s.line, "EOF"))) {
+  Key key = keyOfLine(s.line);
+  if (!endsProlog(key)) {
     sc.have_prolog = true;
     doc->beginprolog = s.beginsection;
     s.beginsection = 0;
-    while (!(IS(s.line, "EndProlog") || IS(s.line, "BeginSetup") || IS(s.line, "Page:") ||
-             IS(s.line, "Trailer") || IS(s.line, "EOF"))) {
-      if (!s.counted()) break;
+    while (key != K_ENDPROLOG && !endsProlog(key)) {
+      bool more = s.countedDsc();
+      key = keyOfLine(s.line);
+      if (!more) break;
     }
-    if (IS(s.line, "EndProlog")) s.counted();
+    if (key == K_ENDPROLOG) s.counted();
     doc->endprolog = s.position;
     doc->lenprolog = s.section_len - s.line_len;
   }
@@ -634,34 +737,40 @@ void scanProlog(Scanner &sc) {
   s.skipBlanks();
 }
 
-bool endsSetup(const Scanner &sc, const char *line) {
-  return IS(line, "Page:") || IS(line, "Trailer") || (sc.respect_eof && IS(line, "EOF"));
+bool endsSetup(const Scanner &sc, Key key) {
+  return key == K_PAGE || key == K_TRAILER || (sc.respect_eof && key == K_EOF);
 }
 
 void scanSetup(Scanner &sc) {
   Scan &s = sc.s;
   Document doc = sc.doc;
-  if (!endsSetup(sc, s.line)) {
+  Key key = keyOfLine(s.line);
+  if (!endsSetup(sc, key)) {
     sc.have_setup = true;
     doc->beginsetup = s.beginsection;
     s.beginsection = 0;
     for (;;) {
-      char *line = s.line;
-      if (IS(line, "EndSetup") || endsSetup(sc, line)) break;
-      if (dscLine(line))
-        if (Handler h = handlerOf(kSetup, line)) h(sc, line);
-      if (!s.counted()) break;
+      if (key == K_ENDSETUP || endsSetup(sc, key)) break;
+      if (Handler h = handlerOf(kSetup, key)) h(sc, s.line);
+      bool more = s.countedDsc();
+      key = keyOfLine(s.line);
+      if (!more) break;
     }
-    if (IS(s.line, "EndSetup")) s.counted();
+    if (key == K_ENDSETUP) {
+      s.counted();
+      key = keyOfLine(s.line);
+    }
     doc->endsetup = s.position;
     doc->lensetup = s.section_len - s.line_len;
     /* PostScript between the setup's end and the first page still sets
      * the document up: it must be sent with the setup. */
-    while (!(IS(s.line, "EndSetup") || endsSetup(sc, s.line))) {
+    while (!(key == K_ENDSETUP || endsSetup(sc, key))) {
       doc->lensetup += s.line_len;
+      if (!s.at_eof) doc->lensetup += ps_io_skip_to_dsc(s.fd);
       bool more = s.next();
       doc->endsetup = s.position;
       if (!more) break;
+      key = keyOfLine(s.line);
     }
     s.section_len = s.line_len;
   }
@@ -673,7 +782,7 @@ void scanSetup(Scanner &sc) {
 void scanPages(Scanner &sc) {
   Scan &s = sc.s;
   Document doc = sc.doc;
-  while (IS(s.line, "Page:")) {
+  while (keyOfLine(s.line) == K_PAGE) {
     if (!doc->pages) {
       sc.maxpages = 1;
       doc->pages = (struct page *)xcalloc(1, sizeof(struct page));
@@ -702,12 +811,12 @@ void scanPages(Scanner &sc) {
       sc.page_bb_state = VAL_NONE;
     }
     sc.pg = &doc->pages[doc->numpages];
-    while (s.counted()) {
+    /* Most of a page is PostScript: only its DSC lines are looked at. */
+    while (s.countedDsc()) {
       char *line = s.line;
-      if (!dscLine(line)) continue;
-      if (IS(line, "Page:") || IS(line, "Trailer") || (sc.respect_eof && IS(line, "EOF")))
-        break;
-      if (Handler h = handlerOf(kPage, line)) h(sc, line);
+      Key key = keyOfLine(line);
+      if (key == K_PAGE || key == K_TRAILER || (sc.respect_eof && key == K_EOF)) break;
+      if (Handler h = handlerOf(kPage, key)) h(sc, line);
     }
     sc.pg->end = s.position;
     sc.pg->len = s.section_len - s.line_len;
@@ -728,10 +837,9 @@ void scanTrailer(Scanner &sc) {
     s.section_len = s.line_len;
   }
   s.beginsection = 0;
-  while (!(sc.respect_eof && IS(s.line, "EOF")) && s.counted()) {
+  while (!(sc.respect_eof && IS(s.line, "EOF")) && s.countedDsc()) {
     char *line = s.line;
-    if (!dscLine(line)) continue;
-    Handler h = handlerOf(kTrailer, line);
+    Handler h = handlerOf(kTrailer, keyOfLine(line));
     if (h && h(sc, line) == STOP) break;
   }
 }
