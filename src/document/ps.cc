@@ -322,52 +322,77 @@ enum Key {
   K_TRAILER
 };
 
-struct KeyName {
-  const char *name;
-  size_t len;
-  Key key;
-};
-#define KEY(k, key) {(k), sizeof(k) - 1, (key)}
-
-/* Keywords by the lower case of their first letter. */
-const KeyName kKeysB[] = {KEY("BoundingBox:", K_BOUNDINGBOX), KEY("BeginSetup", K_BEGINSETUP),
-                          KEY("BeginDefaults", K_BEGINDEFAULTS),
-                          KEY("BeginPreview", K_BEGINPREVIEW)};
-const KeyName kKeysC[] = {KEY("CreationDate:", K_CREATIONDATE)};
-const KeyName kKeysD[] = {KEY("DocumentMedia:", K_DOCUMENTMEDIA),
-                          KEY("DocumentPaperSizes:", K_DOCUMENTPAPERSIZES)};
-const KeyName kKeysE[] = {KEY("EndSetup", K_ENDSETUP),       KEY("EOF", K_EOF),
-                          KEY("EndProlog", K_ENDPROLOG),     KEY("EndComments", K_ENDCOMMENTS),
-                          KEY("EndDefaults", K_ENDDEFAULTS), KEY("EndPreview", K_ENDPREVIEW)};
-const KeyName kKeysO[] = {KEY("Orientation:", K_ORIENTATION)};
-const KeyName kKeysP[] = {KEY("Page:", K_PAGE),
-                          KEY("PageBoundingBox:", K_PAGEBOUNDINGBOX),
-                          KEY("Pages:", K_PAGES),
-                          KEY("PageOrientation:", K_PAGEORIENTATION),
-                          KEY("PageMedia:", K_PAGEMEDIA),
-                          KEY("PaperSize:", K_PAPERSIZE),
-                          KEY("PageOrder:", K_PAGEORDER)};
-const KeyName kKeysT[] = {KEY("Trailer", K_TRAILER), KEY("Title:", K_TITLE)};
-
+/* `key` when the text `k` after "%%" is keyword `name`, else K_OTHER. */
 template <size_t N>
-Key keyAmong(const KeyName (&names)[N], const char *k) {
-  for (const KeyName &n : names)
-    if (dsc_strncmp(k, n.name, n.len) == 0) return n.key;
-  return K_OTHER;
+inline Key keyIf(const char *k, const char (&name)[N], Key key) {
+  return dsc_strncmp(k, name, N - 1) == 0 ? key : K_OTHER;
 }
 
-/* The kind of the DSC line `line` (which begins with "%%"). */
+/* Lower case of an ASCII letter (other bytes come out as no letter). */
+inline char low(char c) { return (char)(c | 0x20); }
+
+/*
+ * The kind of the DSC line `line` (which begins with "%%").  Letters at
+ * known places pick the one keyword the line can be, which is then
+ * compared whole; a letter is only looked at when those before it are
+ * known not to end the text.
+ */
 Key keyOf(const char *line) {
   const char *k = line + 2;
   if (k[0] == '+') return K_PLUS;
-  switch (k[0] | 0x20) {
-    case 'b': return keyAmong(kKeysB, k);
-    case 'c': return keyAmong(kKeysC, k);
-    case 'd': return keyAmong(kKeysD, k);
-    case 'e': return keyAmong(kKeysE, k);
-    case 'o': return keyAmong(kKeysO, k);
-    case 'p': return keyAmong(kKeysP, k);
-    case 't': return keyAmong(kKeysT, k);
+  switch (low(k[0])) {
+    case 'b':
+      if (low(k[1]) == 'o') return keyIf(k, "BoundingBox:", K_BOUNDINGBOX);
+      if (dsc_strncmp(k, "Begin", 5) != 0) return K_OTHER;
+      switch (low(k[5])) {
+        case 's': return keyIf(k, "BeginSetup", K_BEGINSETUP);
+        case 'd': return keyIf(k, "BeginDefaults", K_BEGINDEFAULTS);
+        case 'p': return keyIf(k, "BeginPreview", K_BEGINPREVIEW);
+      }
+      return K_OTHER;
+    case 'c': return keyIf(k, "CreationDate:", K_CREATIONDATE);
+    case 'd':
+      if (dsc_strncmp(k, "Document", 8) != 0) return K_OTHER;
+      switch (low(k[8])) {
+        case 'm': return keyIf(k, "DocumentMedia:", K_DOCUMENTMEDIA);
+        case 'p': return keyIf(k, "DocumentPaperSizes:", K_DOCUMENTPAPERSIZES);
+      }
+      return K_OTHER;
+    case 'e':
+      if (low(k[1]) == 'o') return keyIf(k, "EOF", K_EOF);
+      if (dsc_strncmp(k, "End", 3) != 0) return K_OTHER;
+      switch (low(k[3])) {
+        case 's': return keyIf(k, "EndSetup", K_ENDSETUP);
+        case 'c': return keyIf(k, "EndComments", K_ENDCOMMENTS);
+        case 'd': return keyIf(k, "EndDefaults", K_ENDDEFAULTS);
+        case 'p':
+          if (low(k[4]) != 'r') return K_OTHER;
+          if (low(k[5]) == 'o') return keyIf(k, "EndProlog", K_ENDPROLOG);
+          return keyIf(k, "EndPreview", K_ENDPREVIEW);
+      }
+      return K_OTHER;
+    case 'o': return keyIf(k, "Orientation:", K_ORIENTATION);
+    case 'p':
+      if (low(k[1]) != 'a') return K_OTHER;
+      if (low(k[2]) == 'p') return keyIf(k, "PaperSize:", K_PAPERSIZE);
+      if (low(k[2]) != 'g' || low(k[3]) != 'e') return K_OTHER;
+      switch (k[4]) {
+        case ':':
+        case ' ': return K_PAGE; /* "Page:", or "Page" and a blank */
+      }
+      switch (low(k[4])) {
+        case 'b': return keyIf(k, "PageBoundingBox:", K_PAGEBOUNDINGBOX);
+        case 's': return keyIf(k, "Pages:", K_PAGES);
+        case 'm': return keyIf(k, "PageMedia:", K_PAGEMEDIA);
+        case 'o':
+          if (low(k[5]) != 'r') return K_OTHER;
+          if (low(k[6]) == 'i') return keyIf(k, "PageOrientation:", K_PAGEORIENTATION);
+          return keyIf(k, "PageOrder:", K_PAGEORDER);
+      }
+      return K_OTHER;
+    case 't':
+      if (low(k[1]) == 'r') return keyIf(k, "Trailer", K_TRAILER);
+      return keyIf(k, "Title:", K_TITLE);
     default: return K_OTHER;
   }
 }
