@@ -288,131 +288,21 @@ struct Scanner {
   bool resume;
 };
 
-/*
- * The comments the scan knows.  No line is two of them (they differ
- * within their length, a trailing ":" or blank included), so a DSC line
- * is sorted once, by its third character, and each section then asks
- * only which kind it is.
- */
-enum Key {
-  K_OTHER,
-  K_PLUS,
-  K_BEGINDEFAULTS,
-  K_BEGINPREVIEW,
-  K_BEGINSETUP,
-  K_BOUNDINGBOX,
-  K_CREATIONDATE,
-  K_DOCUMENTMEDIA,
-  K_DOCUMENTPAPERSIZES,
-  K_ENDCOMMENTS,
-  K_ENDDEFAULTS,
-  K_ENDPREVIEW,
-  K_ENDPROLOG,
-  K_ENDSETUP,
-  K_EOF,
-  K_ORIENTATION,
-  K_PAGE,
-  K_PAGEBOUNDINGBOX,
-  K_PAGEMEDIA,
-  K_PAGEORDER,
-  K_PAGEORIENTATION,
-  K_PAGES,
-  K_PAPERSIZE,
-  K_TITLE,
-  K_TRAILER
-};
-
-/* `key` when the text `k` after "%%" is keyword `name`, else K_OTHER. */
-template <size_t N>
-inline Key keyIf(const char *k, const char (&name)[N], Key key) {
-  return dsc_strncmp(k, name, N - 1) == 0 ? key : K_OTHER;
-}
-
-/* Lower case of an ASCII letter (other bytes come out as no letter). */
-inline char low(char c) { return (char)(c | 0x20); }
-
-/*
- * The kind of the DSC line `line` (which begins with "%%").  Letters at
- * known places pick the one keyword the line can be, which is then
- * compared whole; a letter is only looked at when those before it are
- * known not to end the text.
- */
-Key keyOf(const char *line) {
-  const char *k = line + 2;
-  if (k[0] == '+') return K_PLUS;
-  switch (low(k[0])) {
-    case 'b':
-      if (low(k[1]) == 'o') return keyIf(k, "BoundingBox:", K_BOUNDINGBOX);
-      if (dsc_strncmp(k, "Begin", 5) != 0) return K_OTHER;
-      switch (low(k[5])) {
-        case 's': return keyIf(k, "BeginSetup", K_BEGINSETUP);
-        case 'd': return keyIf(k, "BeginDefaults", K_BEGINDEFAULTS);
-        case 'p': return keyIf(k, "BeginPreview", K_BEGINPREVIEW);
-      }
-      return K_OTHER;
-    case 'c': return keyIf(k, "CreationDate:", K_CREATIONDATE);
-    case 'd':
-      if (dsc_strncmp(k, "Document", 8) != 0) return K_OTHER;
-      switch (low(k[8])) {
-        case 'm': return keyIf(k, "DocumentMedia:", K_DOCUMENTMEDIA);
-        case 'p': return keyIf(k, "DocumentPaperSizes:", K_DOCUMENTPAPERSIZES);
-      }
-      return K_OTHER;
-    case 'e':
-      if (low(k[1]) == 'o') return keyIf(k, "EOF", K_EOF);
-      if (dsc_strncmp(k, "End", 3) != 0) return K_OTHER;
-      switch (low(k[3])) {
-        case 's': return keyIf(k, "EndSetup", K_ENDSETUP);
-        case 'c': return keyIf(k, "EndComments", K_ENDCOMMENTS);
-        case 'd': return keyIf(k, "EndDefaults", K_ENDDEFAULTS);
-        case 'p':
-          if (low(k[4]) != 'r') return K_OTHER;
-          if (low(k[5]) == 'o') return keyIf(k, "EndProlog", K_ENDPROLOG);
-          return keyIf(k, "EndPreview", K_ENDPREVIEW);
-      }
-      return K_OTHER;
-    case 'o': return keyIf(k, "Orientation:", K_ORIENTATION);
-    case 'p':
-      if (low(k[1]) != 'a') return K_OTHER;
-      if (low(k[2]) == 'p') return keyIf(k, "PaperSize:", K_PAPERSIZE);
-      if (low(k[2]) != 'g' || low(k[3]) != 'e') return K_OTHER;
-      switch (k[4]) {
-        case ':':
-        case ' ': return K_PAGE; /* "Page:", or "Page" and a blank */
-      }
-      switch (low(k[4])) {
-        case 'b': return keyIf(k, "PageBoundingBox:", K_PAGEBOUNDINGBOX);
-        case 's': return keyIf(k, "Pages:", K_PAGES);
-        case 'm': return keyIf(k, "PageMedia:", K_PAGEMEDIA);
-        case 'o':
-          if (low(k[5]) != 'r') return K_OTHER;
-          if (low(k[6]) == 'i') return keyIf(k, "PageOrientation:", K_PAGEORIENTATION);
-          return keyIf(k, "PageOrder:", K_PAGEORDER);
-      }
-      return K_OTHER;
-    case 't':
-      if (low(k[1]) == 'r') return keyIf(k, "Trailer", K_TRAILER);
-      return keyIf(k, "Title:", K_TITLE);
-    default: return K_OTHER;
-  }
-}
-
-/* The kind of any line: K_OTHER unless it is a DSC line. */
-inline Key keyOfLine(const char *line) { return dscLine(line) ? keyOf(line) : K_OTHER; }
-
 /* What a handler asks of the loop that read its line. */
 enum Next { GO_ON, LINE_WAITING, STOP };
 
 typedef Next (*Handler)(Scanner &sc, char *line);
 
+/* A comment a section knows.  Each DSC line is sorted into its kind once
+ * (dsc_keyword); no line is of two kinds. */
 struct Comment {
-  Key key;
+  DscKey key;
   Handler handle;
 };
 
 /* The handler of comments of kind `key` among `table`, or null. */
 template <size_t N>
-Handler handlerOf(const Comment (&table)[N], Key key) {
+Handler handlerOf(const Comment (&table)[N], DscKey key) {
   for (const Comment &c : table)
     if (c.key == key) return c.handle;
   return nullptr;
@@ -508,14 +398,14 @@ Next documentMedia(Scanner &sc, char *line) { return mediaList(sc, line, true); 
 Next documentPaperSizes(Scanner &sc, char *line) { return mediaList(sc, line, false); }
 
 const Comment kHeader[] = {
-    {K_TITLE, title},
-    {K_CREATIONDATE, creationDate},
-    {K_BOUNDINGBOX, boundingBox},
-    {K_ORIENTATION, orientation},
-    {K_PAGEORDER, pageOrder},
-    {K_PAGES, pages},
-    {K_DOCUMENTMEDIA, documentMedia},
-    {K_DOCUMENTPAPERSIZES, documentPaperSizes},
+    {DSCKEY_TITLE, title},
+    {DSCKEY_CREATIONDATE, creationDate},
+    {DSCKEY_BOUNDINGBOX, boundingBox},
+    {DSCKEY_ORIENTATION, orientation},
+    {DSCKEY_PAGEORDER, pageOrder},
+    {DSCKEY_PAGES, pages},
+    {DSCKEY_DOCUMENTMEDIA, documentMedia},
+    {DSCKEY_DOCUMENTPAPERSIZES, documentPaperSizes},
 };
 
 /* Defaults and setup. */
@@ -552,15 +442,15 @@ Next defaultPaperSize(Scanner &sc, char *line) {
 }
 
 const Comment kDefaults[] = {
-    {K_PAGEORIENTATION, defaultOrientation},
-    {K_PAGEMEDIA, defaultPageMedia},
-    {K_PAGEBOUNDINGBOX, defaultBoundingBox},
+    {DSCKEY_PAGEORIENTATION, defaultOrientation},
+    {DSCKEY_PAGEMEDIA, defaultPageMedia},
+    {DSCKEY_PAGEBOUNDINGBOX, defaultBoundingBox},
 };
 
 const Comment kSetup[] = {
-    {K_PAGEORIENTATION, defaultOrientation},
-    {K_PAPERSIZE, defaultPaperSize},
-    {K_PAGEBOUNDINGBOX, defaultBoundingBox},
+    {DSCKEY_PAGEORIENTATION, defaultOrientation},
+    {DSCKEY_PAPERSIZE, defaultPaperSize},
+    {DSCKEY_PAGEBOUNDINGBOX, defaultBoundingBox},
 };
 
 /* Page comments, for sc.pg. */
@@ -592,10 +482,10 @@ Next pageBoundingBox(Scanner &sc, char *line) {
 }
 
 const Comment kPage[] = {
-    {K_PAGEORIENTATION, pageOrientation},
-    {K_PAGEMEDIA, pageMedia},
-    {K_PAPERSIZE, pagePaperSize},
-    {K_PAGEBOUNDINGBOX, pageBoundingBox},
+    {DSCKEY_PAGEORIENTATION, pageOrientation},
+    {DSCKEY_PAGEMEDIA, pageMedia},
+    {DSCKEY_PAPERSIZE, pagePaperSize},
+    {DSCKEY_PAGEBOUNDINGBOX, pageBoundingBox},
 };
 
 /* Trailer comments. */
@@ -661,12 +551,12 @@ Next trailerPages(Scanner &sc, char *line) {
 }
 
 const Comment kTrailer[] = {
-    {K_PAGE, trailerPage},
-    {K_TRAILER, trailerTrailer},
-    {K_BOUNDINGBOX, trailerBoundingBox},
-    {K_ORIENTATION, trailerOrientation},
-    {K_PAGEORDER, trailerPageOrder},
-    {K_PAGES, trailerPages},
+    {DSCKEY_PAGE, trailerPage},
+    {DSCKEY_TRAILER, trailerTrailer},
+    {DSCKEY_BOUNDINGBOX, trailerBoundingBox},
+    {DSCKEY_ORIENTATION, trailerOrientation},
+    {DSCKEY_PAGEORDER, trailerPageOrder},
+    {DSCKEY_PAGES, trailerPages},
 };
 
 /* The sections, in file order. */
@@ -679,8 +569,8 @@ void scanHeader(Scanner &sc) {
     have_line = false;
     char *line = s.line;
     if (line[0] != '%') break;
-    Key key = line[1] == '%' ? keyOf(line) : K_OTHER;
-    if (key == K_ENDCOMMENTS) break;
+    DscKey key = dsc_keyword(line);
+    if (key == DSCKEY_ENDCOMMENTS) break;
     unsigned char c = (unsigned char)line[1];
     if (c == ' ' || c == '\t' || c == '\n' || !isprint(c)) break;
     Handler h = handlerOf(kHeader, key);
@@ -724,8 +614,8 @@ void scanDefaults(Scanner &sc) {
     s.beginsection = 0;
     while (s.countedDsc()) {
       char *line = s.line;
-      Key key = keyOfLine(line);
-      if (key == K_ENDDEFAULTS) break;
+      DscKey key = dsc_keyword(line);
+      if (key == DSCKEY_ENDDEFAULTS) break;
       if (Handler h = handlerOf(kDefaults, key)) h(sc, line);
     }
     s.counted();
@@ -737,24 +627,24 @@ void scanDefaults(Scanner &sc) {
 }
 
 /* The line ends the prolog (and keeps it from starting). */
-bool endsProlog(Key key) {
-  return key == K_BEGINSETUP || key == K_PAGE || key == K_TRAILER || key == K_EOF;
+bool endsProlog(DscKey key) {
+  return key == DSCKEY_BEGINSETUP || key == DSCKEY_PAGE || key == DSCKEY_TRAILER || key == DSCKEY_EOF;
 }
 
 void scanProlog(Scanner &sc) {
   Scan &s = sc.s;
   Document doc = sc.doc;
-  Key key = keyOfLine(s.line);
+  DscKey key = dsc_keyword(s.line);
   if (!endsProlog(key)) {
     sc.have_prolog = true;
     doc->beginprolog = s.beginsection;
     s.beginsection = 0;
-    while (key != K_ENDPROLOG && !endsProlog(key)) {
+    while (key != DSCKEY_ENDPROLOG && !endsProlog(key)) {
       bool more = s.countedDsc();
-      key = keyOfLine(s.line);
+      key = dsc_keyword(s.line);
       if (!more) break;
     }
-    if (key == K_ENDPROLOG) s.counted();
+    if (key == DSCKEY_ENDPROLOG) s.counted();
     doc->endprolog = s.position;
     doc->lenprolog = s.section_len - s.line_len;
   }
@@ -762,40 +652,40 @@ void scanProlog(Scanner &sc) {
   s.skipBlanks();
 }
 
-bool endsSetup(const Scanner &sc, Key key) {
-  return key == K_PAGE || key == K_TRAILER || (sc.respect_eof && key == K_EOF);
+bool endsSetup(const Scanner &sc, DscKey key) {
+  return key == DSCKEY_PAGE || key == DSCKEY_TRAILER || (sc.respect_eof && key == DSCKEY_EOF);
 }
 
 void scanSetup(Scanner &sc) {
   Scan &s = sc.s;
   Document doc = sc.doc;
-  Key key = keyOfLine(s.line);
+  DscKey key = dsc_keyword(s.line);
   if (!endsSetup(sc, key)) {
     sc.have_setup = true;
     doc->beginsetup = s.beginsection;
     s.beginsection = 0;
     for (;;) {
-      if (key == K_ENDSETUP || endsSetup(sc, key)) break;
+      if (key == DSCKEY_ENDSETUP || endsSetup(sc, key)) break;
       if (Handler h = handlerOf(kSetup, key)) h(sc, s.line);
       bool more = s.countedDsc();
-      key = keyOfLine(s.line);
+      key = dsc_keyword(s.line);
       if (!more) break;
     }
-    if (key == K_ENDSETUP) {
+    if (key == DSCKEY_ENDSETUP) {
       s.counted();
-      key = keyOfLine(s.line);
+      key = dsc_keyword(s.line);
     }
     doc->endsetup = s.position;
     doc->lensetup = s.section_len - s.line_len;
     /* PostScript between the setup's end and the first page still sets
      * the document up: it must be sent with the setup. */
-    while (!(key == K_ENDSETUP || endsSetup(sc, key))) {
+    while (!(key == DSCKEY_ENDSETUP || endsSetup(sc, key))) {
       doc->lensetup += s.line_len;
       if (!s.at_eof) doc->lensetup += ps_io_skip_to_dsc(s.fd);
       bool more = s.next();
       doc->endsetup = s.position;
       if (!more) break;
-      key = keyOfLine(s.line);
+      key = dsc_keyword(s.line);
     }
     s.section_len = s.line_len;
   }
@@ -807,7 +697,7 @@ void scanSetup(Scanner &sc) {
 void scanPages(Scanner &sc) {
   Scan &s = sc.s;
   Document doc = sc.doc;
-  while (keyOfLine(s.line) == K_PAGE) {
+  while (dsc_keyword(s.line) == DSCKEY_PAGE) {
     if (!doc->pages) {
       sc.maxpages = 1;
       doc->pages = (struct page *)xcalloc(1, sizeof(struct page));
@@ -839,8 +729,8 @@ void scanPages(Scanner &sc) {
     /* Most of a page is PostScript: only its DSC lines are looked at. */
     while (s.countedDsc()) {
       char *line = s.line;
-      Key key = keyOfLine(line);
-      if (key == K_PAGE || key == K_TRAILER || (sc.respect_eof && key == K_EOF)) break;
+      DscKey key = dsc_keyword(line);
+      if (key == DSCKEY_PAGE || key == DSCKEY_TRAILER || (sc.respect_eof && key == DSCKEY_EOF)) break;
       if (Handler h = handlerOf(kPage, key)) h(sc, line);
     }
     sc.pg->end = s.position;
@@ -864,7 +754,7 @@ void scanTrailer(Scanner &sc) {
   s.beginsection = 0;
   while (!(sc.respect_eof && IS(s.line, "EOF")) && s.countedDsc()) {
     char *line = s.line;
-    Handler h = handlerOf(kTrailer, keyOfLine(line));
+    Handler h = handlerOf(kTrailer, dsc_keyword(line));
     if (h && h(sc, line) == STOP) break;
   }
 }

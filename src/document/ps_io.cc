@@ -13,6 +13,18 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+/* Where the processor has it, the search for DSC lines uses AVX2 (a
+ * build may turn that off with -DZQ_PS_IO_AVX2=0). */
+#ifndef ZQ_PS_IO_AVX2
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZQ_PS_IO_AVX2 1
+#else
+#define ZQ_PS_IO_AVX2 0
+#endif
+#endif
+#if ZQ_PS_IO_AVX2
+#include <immintrin.h>
+#endif
 
 #include "base/file.h"
 #include "base/secscanf.h"
@@ -96,9 +108,9 @@ static void markLineEnds(FileData fd, int from, int upto) {
   int start = from & ~63;
   if (start <= fd->marked) {
     start = fd->marked & ~63;
-    if (fd->mark_ahead < PS_IO_READ) fd->mark_ahead *= 2;
+    if (fd->mark_ahead < PS_IO_READ) fd->mark_ahead = fd->mark_ahead ? 2 * fd->mark_ahead : 64;
   } else {
-    fd->mark_ahead = 128;
+    fd->mark_ahead = 0;
   }
   int to = upto + fd->mark_ahead;
   to = to < fd->buf_end ? (to + 63) & ~63 : fd->buf_end;
@@ -137,7 +149,6 @@ FileData ps_io_init(FILE *file) {
   allocBuffers(fd, PS_IO_INITIAL_BUF);
   fd->buf[0] = '\0';
   fd->eol_mask[0] = 0;
-  fd->mark_ahead = 128;
   return fd;
 }
 
@@ -280,15 +291,40 @@ static char *getCharsSlow(FileData fd, int num) {
 }
 
 /*
- * The first q in [from, end - 1) where a line that begins with "%%"
- * starts: buf[q] and buf[q + 1] are "%" and q is `start` (a known line
- * start) or follows a CR or an LF (a CR followed by "%" ends a line by
- * itself).  -1 when there is none.  buf[from - 1] must be data when from
- * > start.
+ * Finding where the next line that begins with "%%" starts: the first q
+ * in [from, end - 1) where buf[q] and buf[q + 1] are "%" and q is `start`
+ * (a known line start) or follows a CR or an LF (a CR followed by "%"
+ * ends a line by itself).  -1 when there is none.  buf[from - 1] must be
+ * data when from > start.  Plain "%" comments are frequent, "%%" pairs
+ * are not: blocks of 64 bytes are tested for a pair at once, without a
+ * branch on single "%".
  */
-static int findDscStart(const char *buf, int from, int end, int start) {
-  int q = from;
+
+/* The first line start among the "%%" pairs (a bit per byte) at buf + q. */
+static inline int pairLineStart(const char *buf, int q, unsigned long long pairs, int start) {
+  for (; pairs; pairs &= pairs - 1) {
+    int c = q + __builtin_ctzll(pairs);
+    if (c == start || buf[c - 1] == '\n' || buf[c - 1] == '\r') return c;
+  }
+  return -1;
+}
+
+/* "%%" pairs in the 64 bytes at p, given the "%" bits `m` of those bytes:
+ * the pair's second byte may be p[64]. */
+static inline unsigned long long pairsOf(const char *p, unsigned long long m) {
+  return m & ((m >> 1) | ((unsigned long long)(p[64] == '%') << 63));
+}
+
+static int findDscStartTail(const char *buf, int q, int end, int start) {
+  for (; q + 1 < end; q++)
+    if (buf[q] == '%' && buf[q + 1] == '%' &&
+        (q == start || buf[q - 1] == '\n' || buf[q - 1] == '\r'))
+      return q;
+  return -1;
+}
+
 #ifdef __SSE2__
+static int findDscStartSse2(const char *buf, int q, int end, int start) {
   const __m128i pct = _mm_set1_epi8('%');
   for (; q + 64 < end; q += 64) {
     unsigned long long m = 0;
@@ -296,21 +332,46 @@ static int findDscStart(const char *buf, int from, int end, int start) {
       __m128i v = _mm_loadu_si128((const __m128i *)(buf + q + 16 * i));
       m |= (unsigned long long)(unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(v, pct)) << (16 * i);
     }
-    /* No branch on m alone: plain "%" comments are too frequent to
-     * predict. */
-    unsigned long long pairs = m & ((m >> 1) | ((unsigned long long)(buf[q + 64] == '%') << 63));
-    if (__builtin_expect(pairs == 0, 1)) continue;
-    for (; pairs; pairs &= pairs - 1) {
-      int c = q + __builtin_ctzll(pairs);
-      if (c == start || buf[c - 1] == '\n' || buf[c - 1] == '\r') return c;
+    unsigned long long pairs = pairsOf(buf + q, m);
+    if (__builtin_expect(pairs != 0, 0)) {
+      int c = pairLineStart(buf, q, pairs, start);
+      if (c >= 0) return c;
     }
   }
+  return findDscStartTail(buf, q, end, start);
+}
 #endif
-  for (; q + 1 < end; q++)
-    if (buf[q] == '%' && buf[q + 1] == '%' &&
-        (q == start || buf[q - 1] == '\n' || buf[q - 1] == '\r'))
-      return q;
-  return -1;
+
+#if ZQ_PS_IO_AVX2
+__attribute__((target("avx2"))) static int findDscStartAvx2(const char *buf, int q, int end,
+                                                             int start) {
+  const __m256i pct = _mm256_set1_epi8('%');
+  for (; q + 64 < end; q += 64) {
+    __m256i lo = _mm256_loadu_si256((const __m256i *)(buf + q));
+    __m256i hi = _mm256_loadu_si256((const __m256i *)(buf + q + 32));
+    unsigned long long m =
+        (unsigned long long)(unsigned)_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, pct)) |
+        (unsigned long long)(unsigned)_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, pct)) << 32;
+    unsigned long long pairs = pairsOf(buf + q, m);
+    if (__builtin_expect(pairs != 0, 0)) {
+      int c = pairLineStart(buf, q, pairs, start);
+      if (c >= 0) return c;
+    }
+  }
+  return findDscStartTail(buf, q, end, start);
+}
+#endif
+
+static int findDscStart(const char *buf, int from, int end, int start) {
+#if ZQ_PS_IO_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return findDscStartAvx2(buf, from, end, start);
+#endif
+#ifdef __SSE2__
+  return findDscStartSse2(buf, from, end, start);
+#else
+  return findDscStartTail(buf, from, end, start);
+#endif
 }
 
 zq_off_t ps_io_skip_to_dsc(FileData fd) {
@@ -670,6 +731,81 @@ int blank(char *line) {
   if (*s == '\n' || *s == '\r') return 1;
   if (*s == '%' && !(line[0] == '%' && line[1] == '%')) return 1;
   return 0;
+}
+
+/* `key` when the text `k` after "%%" is keyword `name`, else DSCKEY_OTHER. */
+template <size_t N>
+static inline DscKey keyIf(const char *k, const char (&name)[N], DscKey key) {
+  return dsc_strncmp(k, name, N - 1) == 0 ? key : DSCKEY_OTHER;
+}
+
+/* Lower case of an ASCII letter (other bytes come out as no letter). */
+static inline char low(char c) { return (char)(c | 0x20); }
+
+/*
+ * Letters at known places pick the one keyword a line can be, which is
+ * then compared whole; a letter is only looked at when those before it
+ * are known not to end the text.
+ */
+DscKey dsc_keyword(const char *line) {
+  if (line[0] != '%' || line[1] != '%') return DSCKEY_OTHER;
+  const char *k = line + 2;
+  if (k[0] == '+') return DSCKEY_PLUS;
+  switch (low(k[0])) {
+    case 'b':
+      if (low(k[1]) == 'o') return keyIf(k, "BoundingBox:", DSCKEY_BOUNDINGBOX);
+      if (dsc_strncmp(k, "Begin", 5) != 0) return DSCKEY_OTHER;
+      switch (low(k[5])) {
+        case 's': return keyIf(k, "BeginSetup", DSCKEY_BEGINSETUP);
+        case 'd': return keyIf(k, "BeginDefaults", DSCKEY_BEGINDEFAULTS);
+        case 'p': return keyIf(k, "BeginPreview", DSCKEY_BEGINPREVIEW);
+      }
+      return DSCKEY_OTHER;
+    case 'c': return keyIf(k, "CreationDate:", DSCKEY_CREATIONDATE);
+    case 'd':
+      if (dsc_strncmp(k, "Document", 8) != 0) return DSCKEY_OTHER;
+      switch (low(k[8])) {
+        case 'm': return keyIf(k, "DocumentMedia:", DSCKEY_DOCUMENTMEDIA);
+        case 'p': return keyIf(k, "DocumentPaperSizes:", DSCKEY_DOCUMENTPAPERSIZES);
+      }
+      return DSCKEY_OTHER;
+    case 'e':
+      if (low(k[1]) == 'o') return keyIf(k, "EOF", DSCKEY_EOF);
+      if (dsc_strncmp(k, "End", 3) != 0) return DSCKEY_OTHER;
+      switch (low(k[3])) {
+        case 's': return keyIf(k, "EndSetup", DSCKEY_ENDSETUP);
+        case 'c': return keyIf(k, "EndComments", DSCKEY_ENDCOMMENTS);
+        case 'd': return keyIf(k, "EndDefaults", DSCKEY_ENDDEFAULTS);
+        case 'p':
+          if (low(k[4]) != 'r') return DSCKEY_OTHER;
+          if (low(k[5]) == 'o') return keyIf(k, "EndProlog", DSCKEY_ENDPROLOG);
+          return keyIf(k, "EndPreview", DSCKEY_ENDPREVIEW);
+      }
+      return DSCKEY_OTHER;
+    case 'o': return keyIf(k, "Orientation:", DSCKEY_ORIENTATION);
+    case 'p':
+      if (low(k[1]) != 'a') return DSCKEY_OTHER;
+      if (low(k[2]) == 'p') return keyIf(k, "PaperSize:", DSCKEY_PAPERSIZE);
+      if (low(k[2]) != 'g' || low(k[3]) != 'e') return DSCKEY_OTHER;
+      switch (k[4]) {
+        case ':':
+        case ' ': return DSCKEY_PAGE; /* "Page:", or "Page" and a blank */
+      }
+      switch (low(k[4])) {
+        case 'b': return keyIf(k, "PageBoundingBox:", DSCKEY_PAGEBOUNDINGBOX);
+        case 's': return keyIf(k, "Pages:", DSCKEY_PAGES);
+        case 'm': return keyIf(k, "PageMedia:", DSCKEY_PAGEMEDIA);
+        case 'o':
+          if (low(k[5]) != 'r') return DSCKEY_OTHER;
+          if (low(k[6]) == 'i') return keyIf(k, "PageOrientation:", DSCKEY_PAGEORIENTATION);
+          return keyIf(k, "PageOrder:", DSCKEY_PAGEORDER);
+      }
+      return DSCKEY_OTHER;
+    case 't':
+      if (low(k[1]) == 'r') return keyIf(k, "Trailer", DSCKEY_TRAILER);
+      return keyIf(k, "Title:", DSCKEY_TITLE);
+    default: return DSCKEY_OTHER;
+  }
 }
 
 char *firstword(char *line) {

@@ -200,6 +200,52 @@ inline int dsc_strncmp(const char *s1, const char *s2, size_t n) {
 }
 
 /*
+ * The DSC comments the scanner tells apart, by their keywords (as
+ * dsc_strncmp compares them): "+", "BeginDefaults", "BeginPreview",
+ * "BeginSetup", "BoundingBox:", "CreationDate:", "DocumentMedia:",
+ * "DocumentPaperSizes:", "EndComments", "EndDefaults", "EndPreview",
+ * "EndProlog", "EndSetup", "EOF", "Orientation:", "Page:",
+ * "PageBoundingBox:", "PageMedia:", "PageOrder:", "PageOrientation:",
+ * "Pages:", "PaperSize:", "Title:" and "Trailer".
+ */
+enum DscKey {
+  DSCKEY_OTHER,
+  DSCKEY_PLUS,
+  DSCKEY_BEGINDEFAULTS,
+  DSCKEY_BEGINPREVIEW,
+  DSCKEY_BEGINSETUP,
+  DSCKEY_BOUNDINGBOX,
+  DSCKEY_CREATIONDATE,
+  DSCKEY_DOCUMENTMEDIA,
+  DSCKEY_DOCUMENTPAPERSIZES,
+  DSCKEY_ENDCOMMENTS,
+  DSCKEY_ENDDEFAULTS,
+  DSCKEY_ENDPREVIEW,
+  DSCKEY_ENDPROLOG,
+  DSCKEY_ENDSETUP,
+  DSCKEY_EOF,
+  DSCKEY_ORIENTATION,
+  DSCKEY_PAGE,
+  DSCKEY_PAGEBOUNDINGBOX,
+  DSCKEY_PAGEMEDIA,
+  DSCKEY_PAGEORDER,
+  DSCKEY_PAGEORIENTATION,
+  DSCKEY_PAGES,
+  DSCKEY_PAPERSIZE,
+  DSCKEY_TITLE,
+  DSCKEY_TRAILER
+};
+
+/*
+ * dsc_keyword(line):
+ * Which of the comments above `line` is: the keyword that the text after
+ * its leading "%%" begins with (no line begins with two of them), or
+ * DSCKEY_OTHER, also for a line that does not begin with "%%".  Reads
+ * `line` only up to its first NUL.
+ */
+DscKey dsc_keyword(const char *line);
+
+/*
  * firstword(line):
  * Returns `line` after any leading blanks and tabs (borrowed).
  */
