@@ -3,7 +3,9 @@
  *
  * One pass over the file with readline(), which hands out every line with
  * its position and length and swallows embedded documents and binary
- * blocks whole.  The scanner keeps a running section length and a pending
+ * blocks whole.  Where only DSC lines matter (most of every page), the
+ * lines between them are stepped over with ps_io_skip_to_dsc() and only
+ * counted.  The scanner keeps a running section length and a pending
  * section start, so that blank lines between sections belong to the
  * section that follows them.
  */
