@@ -3,7 +3,9 @@
  *
  * One pass over the file with readline(), which hands out every line with
  * its position and length and swallows embedded documents and binary
- * blocks whole.  The scanner keeps a running section length and a pending
+ * blocks whole.  Where only DSC lines matter (most of every page), the
+ * lines between them are stepped over with ps_io_skip_to_dsc() and only
+ * counted.  The scanner keeps a running section length and a pending
  * section start, so that blank lines between sections belong to the
  * section that follows them.
  */
@@ -222,6 +224,18 @@ struct Scan {
     section_len += line_len;
     return ok;
   }
+  /* Steps over the lines up to the next DSC line, counted in the section:
+   * for loops that look at nothing else.  The current line is then stale
+   * until the next read. */
+  void skipPlain() {
+    if (!at_eof) section_len += ps_io_skip_to_dsc(fd);
+  }
+  /* The next DSC line (counted, plain lines before it too); false at end
+   * of file. */
+  bool countedDsc() {
+    skipPlain();
+    return counted();
+  }
   /* A new pending section at the current line, unless one is pending. */
   void pending() {
     if (beginsection == 0) {
@@ -281,19 +295,18 @@ enum Next { GO_ON, LINE_WAITING, STOP };
 
 typedef Next (*Handler)(Scanner &sc, char *line);
 
+/* A comment a section knows.  Each DSC line is sorted into its kind once
+ * (dsc_keyword); no line is of two kinds. */
 struct Comment {
-  const char *key;
-  size_t len;
+  DscKey key;
   Handler handle;
 };
-#define COMMENT(k, h) {(k), sizeof(k) - 1, (h)}
 
-/* The handler of the comment `line` is among `table`, or null.  No two
- * keys of a table match the same line. */
+/* The handler of comments of kind `key` among `table`, or null. */
 template <size_t N>
-Handler handlerOf(const Comment (&table)[N], const char *line) {
+Handler handlerOf(const Comment (&table)[N], DscKey key) {
   for (const Comment &c : table)
-    if (isKey(line, c.key, c.len)) return c.handle;
+    if (c.key == key) return c.handle;
   return nullptr;
 }
 
@@ -387,14 +400,14 @@ Next documentMedia(Scanner &sc, char *line) { return mediaList(sc, line, true); 
 Next documentPaperSizes(Scanner &sc, char *line) { return mediaList(sc, line, false); }
 
 const Comment kHeader[] = {
-    COMMENT("Title:", title),
-    COMMENT("CreationDate:", creationDate),
-    COMMENT("BoundingBox:", boundingBox),
-    COMMENT("Orientation:", orientation),
-    COMMENT("PageOrder:", pageOrder),
-    COMMENT("Pages:", pages),
-    COMMENT("DocumentMedia:", documentMedia),
-    COMMENT("DocumentPaperSizes:", documentPaperSizes),
+    {DSCKEY_TITLE, title},
+    {DSCKEY_CREATIONDATE, creationDate},
+    {DSCKEY_BOUNDINGBOX, boundingBox},
+    {DSCKEY_ORIENTATION, orientation},
+    {DSCKEY_PAGEORDER, pageOrder},
+    {DSCKEY_PAGES, pages},
+    {DSCKEY_DOCUMENTMEDIA, documentMedia},
+    {DSCKEY_DOCUMENTPAPERSIZES, documentPaperSizes},
 };
 
 /* Defaults and setup. */
@@ -431,15 +444,15 @@ Next defaultPaperSize(Scanner &sc, char *line) {
 }
 
 const Comment kDefaults[] = {
-    COMMENT("PageOrientation:", defaultOrientation),
-    COMMENT("PageMedia:", defaultPageMedia),
-    COMMENT("PageBoundingBox:", defaultBoundingBox),
+    {DSCKEY_PAGEORIENTATION, defaultOrientation},
+    {DSCKEY_PAGEMEDIA, defaultPageMedia},
+    {DSCKEY_PAGEBOUNDINGBOX, defaultBoundingBox},
 };
 
 const Comment kSetup[] = {
-    COMMENT("PageOrientation:", defaultOrientation),
-    COMMENT("PaperSize:", defaultPaperSize),
-    COMMENT("PageBoundingBox:", defaultBoundingBox),
+    {DSCKEY_PAGEORIENTATION, defaultOrientation},
+    {DSCKEY_PAPERSIZE, defaultPaperSize},
+    {DSCKEY_PAGEBOUNDINGBOX, defaultBoundingBox},
 };
 
 /* Page comments, for sc.pg. */
@@ -471,10 +484,10 @@ Next pageBoundingBox(Scanner &sc, char *line) {
 }
 
 const Comment kPage[] = {
-    COMMENT("PageOrientation:", pageOrientation),
-    COMMENT("PageMedia:", pageMedia),
-    COMMENT("PaperSize:", pagePaperSize),
-    COMMENT("PageBoundingBox:", pageBoundingBox),
+    {DSCKEY_PAGEORIENTATION, pageOrientation},
+    {DSCKEY_PAGEMEDIA, pageMedia},
+    {DSCKEY_PAPERSIZE, pagePaperSize},
+    {DSCKEY_PAGEBOUNDINGBOX, pageBoundingBox},
 };
 
 /* Trailer comments. */
@@ -540,12 +553,12 @@ Next trailerPages(Scanner &sc, char *line) {
 }
 
 const Comment kTrailer[] = {
-    COMMENT("Page:", trailerPage),
-    COMMENT("Trailer", trailerTrailer),
-    COMMENT("BoundingBox:", trailerBoundingBox),
-    COMMENT("Orientation:", trailerOrientation),
-    COMMENT("PageOrder:", trailerPageOrder),
-    COMMENT("Pages:", trailerPages),
+    {DSCKEY_PAGE, trailerPage},
+    {DSCKEY_TRAILER, trailerTrailer},
+    {DSCKEY_BOUNDINGBOX, trailerBoundingBox},
+    {DSCKEY_ORIENTATION, trailerOrientation},
+    {DSCKEY_PAGEORDER, trailerPageOrder},
+    {DSCKEY_PAGES, trailerPages},
 };
 
 /* The sections, in file order. */
@@ -558,11 +571,11 @@ void scanHeader(Scanner &sc) {
     have_line = false;
     char *line = s.line;
     if (line[0] != '%') break;
-    if (IS(line, "EndComments")) break;
+    DscKey key = dsc_keyword(line);
+    if (key == DSCKEY_ENDCOMMENTS) break;
     unsigned char c = (unsigned char)line[1];
     if (c == ' ' || c == '\t' || c == '\n' || !isprint(c)) break;
-    if (line[1] != '%') continue;
-    Handler h = handlerOf(kHeader, line);
+    Handler h = handlerOf(kHeader, key);
     if (!h) continue;
     Next n = h(sc, line);
     if (n == STOP) break;
@@ -585,7 +598,7 @@ void scanPreview(Scanner &sc) {
   if (doc->epsf && IS(s.line, "BeginPreview")) {
     doc->beginpreview = s.beginsection;
     s.beginsection = 0;
-    while (s.counted() && !IS(s.line, "EndPreview")) {
+    while (s.countedDsc() && !IS(s.line, "EndPreview")) {
     }
     s.counted();
     doc->endpreview = s.position;
@@ -601,10 +614,11 @@ void scanDefaults(Scanner &sc) {
   if (IS(s.line, "BeginDefaults")) {
     doc->begindefaults = s.beginsection;
     s.beginsection = 0;
-    while (s.counted() && !IS(s.line, "EndDefaults")) {
+    while (s.countedDsc()) {
       char *line = s.line;
-      if (!dscLine(line)) continue;
-      if (Handler h = handlerOf(kDefaults, line)) h(sc, line);
+      DscKey key = dsc_keyword(line);
+      if (key == DSCKEY_ENDDEFAULTS) break;
+      if (Handler h = handlerOf(kDefaults, key)) h(sc, line);
     }
     s.counted();
     doc->enddefaults = s.position;
@@ -614,19 +628,25 @@ void scanDefaults(Scanner &sc) {
   s.skipBlanks();
 }
 
+/* The line ends the prolog (and keeps it from starting). */
+bool endsProlog(DscKey key) {
+  return key == DSCKEY_BEGINSETUP || key == DSCKEY_PAGE || key == DSCKEY_TRAILER || key == DSCKEY_EOF;
+}
+
 void scanProlog(Scanner &sc) {
   Scan &s = sc.s;
   Document doc = sc.doc;
-  if (!(IS(s.line, "BeginSetup") || IS(s.line, "Page:") || IS(s.line, "Trailer") ||
-        IS(s.line, "EOF"))) {
+  DscKey key = dsc_keyword(s.line);
+  if (!endsProlog(key)) {
     sc.have_prolog = true;
     doc->beginprolog = s.beginsection;
     s.beginsection = 0;
-    while (!(IS(s.line, "EndProlog") || IS(s.line, "BeginSetup") || IS(s.line, "Page:") ||
-             IS(s.line, "Trailer") || IS(s.line, "EOF"))) {
-      if (!s.counted()) break;
+    while (key != DSCKEY_ENDPROLOG && !endsProlog(key)) {
+      bool more = s.countedDsc();
+      key = dsc_keyword(s.line);
+      if (!more) break;
     }
-    if (IS(s.line, "EndProlog")) s.counted();
+    if (key == DSCKEY_ENDPROLOG) s.counted();
     doc->endprolog = s.position;
     doc->lenprolog = s.section_len - s.line_len;
   }
@@ -634,34 +654,40 @@ void scanProlog(Scanner &sc) {
   s.skipBlanks();
 }
 
-bool endsSetup(const Scanner &sc, const char *line) {
-  return IS(line, "Page:") || IS(line, "Trailer") || (sc.respect_eof && IS(line, "EOF"));
+bool endsSetup(const Scanner &sc, DscKey key) {
+  return key == DSCKEY_PAGE || key == DSCKEY_TRAILER || (sc.respect_eof && key == DSCKEY_EOF);
 }
 
 void scanSetup(Scanner &sc) {
   Scan &s = sc.s;
   Document doc = sc.doc;
-  if (!endsSetup(sc, s.line)) {
+  DscKey key = dsc_keyword(s.line);
+  if (!endsSetup(sc, key)) {
     sc.have_setup = true;
     doc->beginsetup = s.beginsection;
     s.beginsection = 0;
     for (;;) {
-      char *line = s.line;
-      if (IS(line, "EndSetup") || endsSetup(sc, line)) break;
-      if (dscLine(line))
-        if (Handler h = handlerOf(kSetup, line)) h(sc, line);
-      if (!s.counted()) break;
+      if (key == DSCKEY_ENDSETUP || endsSetup(sc, key)) break;
+      if (Handler h = handlerOf(kSetup, key)) h(sc, s.line);
+      bool more = s.countedDsc();
+      key = dsc_keyword(s.line);
+      if (!more) break;
     }
-    if (IS(s.line, "EndSetup")) s.counted();
+    if (key == DSCKEY_ENDSETUP) {
+      s.counted();
+      key = dsc_keyword(s.line);
+    }
     doc->endsetup = s.position;
     doc->lensetup = s.section_len - s.line_len;
     /* PostScript between the setup's end and the first page still sets
      * the document up: it must be sent with the setup. */
-    while (!(IS(s.line, "EndSetup") || endsSetup(sc, s.line))) {
+    while (!(key == DSCKEY_ENDSETUP || endsSetup(sc, key))) {
       doc->lensetup += s.line_len;
+      if (!s.at_eof) doc->lensetup += ps_io_skip_to_dsc(s.fd);
       bool more = s.next();
       doc->endsetup = s.position;
       if (!more) break;
+      key = dsc_keyword(s.line);
     }
     s.section_len = s.line_len;
   }
@@ -673,7 +699,7 @@ void scanSetup(Scanner &sc) {
 void scanPages(Scanner &sc) {
   Scan &s = sc.s;
   Document doc = sc.doc;
-  while (IS(s.line, "Page:")) {
+  while (dsc_keyword(s.line) == DSCKEY_PAGE) {
     if (!doc->pages) {
       sc.maxpages = 1;
       doc->pages = (struct page *)xcalloc(1, sizeof(struct page));
@@ -702,12 +728,12 @@ void scanPages(Scanner &sc) {
       sc.page_bb_state = VAL_NONE;
     }
     sc.pg = &doc->pages[doc->numpages];
-    while (s.counted()) {
+    /* Most of a page is PostScript: only its DSC lines are looked at. */
+    while (s.countedDsc()) {
       char *line = s.line;
-      if (!dscLine(line)) continue;
-      if (IS(line, "Page:") || IS(line, "Trailer") || (sc.respect_eof && IS(line, "EOF")))
-        break;
-      if (Handler h = handlerOf(kPage, line)) h(sc, line);
+      DscKey key = dsc_keyword(line);
+      if (key == DSCKEY_PAGE || key == DSCKEY_TRAILER || (sc.respect_eof && key == DSCKEY_EOF)) break;
+      if (Handler h = handlerOf(kPage, key)) h(sc, line);
     }
     sc.pg->end = s.position;
     sc.pg->len = s.section_len - s.line_len;
@@ -728,10 +754,9 @@ void scanTrailer(Scanner &sc) {
     s.section_len = s.line_len;
   }
   s.beginsection = 0;
-  while (!(sc.respect_eof && IS(s.line, "EOF")) && s.counted()) {
+  while (!(sc.respect_eof && IS(s.line, "EOF")) && s.countedDsc()) {
     char *line = s.line;
-    if (!dscLine(line)) continue;
-    Handler h = handlerOf(kTrailer, line);
+    Handler h = handlerOf(kTrailer, dsc_keyword(line));
     if (h && h(sc, line) == STOP) break;
   }
 }

@@ -56,8 +56,12 @@ struct FileDataStruct_ {
   int line_len;       /* line_end - line_begin */
   char line_termchar; /* the byte at line_end, saved while a NUL stands there */
   int status;         /* 0 normal; 2 end of file reached */
-  /* Reader-private: where the CRs and LFs of buf are, one bit per byte */
+  /* Reader-private: where the CRs and LFs of buf are, one bit per byte,
+   * worked out lazily: valid from the word of line_end up to marked, which
+   * is a multiple of 64 or buf_end */
   unsigned long long *eol_mask;
+  int marked;
+  int mark_ahead; /* how far beyond the need the next marking goes */
 };
 
 /*
@@ -105,6 +109,17 @@ zq_off_t ps_io_ftell(FileData fd);
  * PS_IO_MAX_BUF, which the bounds above rule out.
  */
 char *ps_io_fgetchars(FileData fd, int num);
+
+/*
+ * ps_io_skip_to_dsc(fd):
+ * Steps over whole lines that do not begin with "%%", up to the next line
+ * that does (which the next read returns) or the end of the file.  What
+ * is stepped over is exactly what reading those lines one by one (with
+ * readline, pieces of long lines included) would have consumed; such lines
+ * can begin no block.  Returns the number of bytes stepped over (0 at end
+ * of file); the reader's position advances by as many.
+ */
+zq_off_t ps_io_skip_to_dsc(FileData fd);
 
 /*
  * readline(fd, lineP, positionP, line_lenP):
@@ -168,10 +183,67 @@ int blank(char *line);
 /*
  * dsc_strncmp(s1, s2, n):
  * Compares the DSC keyword `s2` (n characters) with the start of `s1`,
- * ignoring case.  A keyword ending in ":" also matches when `s1` has a
- * blank instead of the colon.  Returns 0 on a match, 1 otherwise.
+ * ignoring the case of ASCII letters (keywords are ASCII, whatever the
+ * locale).  A keyword ending in ":" also matches when `s1` has a blank
+ * instead of the colon.  Returns 0 on a match, 1 otherwise.  Inline: the
+ * scanner compares every comment line with a few keywords.
  */
-int dsc_strncmp(const char *s1, const char *s2, size_t n);
+inline int dsc_strncmp(const char *s1, const char *s2, size_t n) {
+  size_t i = 0;
+  for (; i < n; i++) {
+    unsigned char a = (unsigned char)s1[i], b = (unsigned char)s2[i];
+    if (a != b && ((a | 0x20) != (b | 0x20) || (unsigned char)((a | 0x20) - 'a') > 'z' - 'a'))
+      break;
+  }
+  if (i == n) return 0;
+  return i == n - 1 && s2[i] == ':' && s1[i] == ' ' ? 0 : 1;
+}
+
+/*
+ * The DSC comments the scanner tells apart, by their keywords (as
+ * dsc_strncmp compares them): "+", "BeginDefaults", "BeginPreview",
+ * "BeginSetup", "BoundingBox:", "CreationDate:", "DocumentMedia:",
+ * "DocumentPaperSizes:", "EndComments", "EndDefaults", "EndPreview",
+ * "EndProlog", "EndSetup", "EOF", "Orientation:", "Page:",
+ * "PageBoundingBox:", "PageMedia:", "PageOrder:", "PageOrientation:",
+ * "Pages:", "PaperSize:", "Title:" and "Trailer".
+ */
+enum DscKey {
+  DSCKEY_OTHER,
+  DSCKEY_PLUS,
+  DSCKEY_BEGINDEFAULTS,
+  DSCKEY_BEGINPREVIEW,
+  DSCKEY_BEGINSETUP,
+  DSCKEY_BOUNDINGBOX,
+  DSCKEY_CREATIONDATE,
+  DSCKEY_DOCUMENTMEDIA,
+  DSCKEY_DOCUMENTPAPERSIZES,
+  DSCKEY_ENDCOMMENTS,
+  DSCKEY_ENDDEFAULTS,
+  DSCKEY_ENDPREVIEW,
+  DSCKEY_ENDPROLOG,
+  DSCKEY_ENDSETUP,
+  DSCKEY_EOF,
+  DSCKEY_ORIENTATION,
+  DSCKEY_PAGE,
+  DSCKEY_PAGEBOUNDINGBOX,
+  DSCKEY_PAGEMEDIA,
+  DSCKEY_PAGEORDER,
+  DSCKEY_PAGEORIENTATION,
+  DSCKEY_PAGES,
+  DSCKEY_PAPERSIZE,
+  DSCKEY_TITLE,
+  DSCKEY_TRAILER
+};
+
+/*
+ * dsc_keyword(line):
+ * Which of the comments above `line` is: the keyword that the text after
+ * its leading "%%" begins with (no line begins with two of them), or
+ * DSCKEY_OTHER, also for a line that does not begin with "%%".  Reads
+ * `line` only up to its first NUL.
+ */
+DscKey dsc_keyword(const char *line);
 
 /*
  * firstword(line):

@@ -5,9 +5,11 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,111 @@ TEST(PsIo, LongLinesComeInBoundedPieces) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].len, 15 + 200001 + 10);
   EXPECT_EQ(lines[1], plain(200026, "next\n"));
+}
+
+// A line as the scanner reads it: whole (the pieces of a long line
+// joined), with what *lineP showed and whether the line begins with "%%".
+struct Whole {
+  zq_off_t pos, len;
+  std::string line;
+  bool dsc;
+};
+
+bool nextWhole(FileData fd, const std::string &data, Whole *w) {
+  char *line = nullptr;
+  zq_off_t pos = -1, len = -1;
+  if (!readline(fd, &line, &pos, &len)) return false;
+  w->pos = pos;
+  w->line = line;
+  while (len > 0 && data[pos + len - 1] != '\n' && data[pos + len - 1] != '\r' &&
+         ps_io_fgetchars(fd, -1))
+    len += fd->line_len;
+  w->len = len;
+  w->dsc = data.compare(pos, 2, "%%") == 0;
+  return true;
+}
+
+// Inputs where stepping over plain lines can go wrong: "%%" lines at and
+// around the ends of reads with every kind of line end, a CR and its LF
+// in different reads, long lines (plain or DSC, full of "%%" where the
+// reader cuts them), blocks holding "%%" lines, NULs, and files that end
+// in the middle of a line or of a "%%".
+std::vector<std::string> trickyInputs() {
+  std::vector<std::string> in;
+  const std::string plains[] = {"0 0 moveto\n", "% comment\n", "%x\n", " %%indented\n",
+                                "\t%%Page: 9 9\n", "x %% y\n"};
+  for (const char *eol : {"\n", "\r\n", "\r"}) {
+    for (int boundary : {(int)PS_IO_READ, 2 * (int)PS_IO_READ}) {
+      for (int shift = -3; shift <= 2; shift++) {
+        std::string s = std::string("%!PS-Adobe-3.0") + eol + "%%Page: 1 1" + eol;
+        size_t at = (size_t)(boundary + shift);
+        for (int i = 0; s.size() + 100 < at; i++) {
+          std::string l = plains[i % 6];
+          l.replace(l.size() - 1, 1, eol);
+          s += l + std::string(40, 'a' + i % 26) + eol;
+        }
+        s += std::string(at - s.size() - strlen(eol), 'y') + eol;
+        s += std::string("%%Page: 2 2") + eol + "showpage" + eol + "%%Trailer" + eol;
+        in.push_back(s);
+      }
+    }
+  }
+  const int cut = firstPiece(1000000);
+  in.push_back("x" + std::string(140000, '%') + "\n%%Page: 1 1\n" + std::string(60000, '%'));
+  in.push_back("%%Page: 1 1\nx" + std::string(140000, '%') + "\n%%Trailer\n");
+  in.push_back("x" + std::string(cut - 1, 'x') + "\n%%" + std::string(cut, 'y') + "\r\n%%EOF\r\n");
+  in.push_back("x" + std::string(cut - 2, 'x') + "\r\n%%Trailer\n");
+  in.push_back("%%Page: 1 1 " + std::string(60000, 'a') + "\nplain\n%%Trailer\n");
+  in.push_back(
+      "a\n%%BeginResource: x\n%%Page: 9 9\nplain\n%%EndResource\nplain\n%%Page: 1 1\n"
+      "%%BeginData: 14 Binary Bytes\n\n%%Page: 3 3\n\n%%EndData\nq\n%%BeginDocument: d\n"
+      "%%BeginDocument: e\n%%EndDocument\n%%Page: 4 4\n%%EndDocument\nz\n%%Trailer\n");
+  for (const char *tail : {"\n%%Trailer", "\n%", "\n%%", "\nx", "\r", "\r%", "\r\n"})
+    in.push_back(std::string("plain") + tail);
+  for (const char *whole : {"", "%", "%%", "\n", "%%%\n%%%%\n", "\r\r%%a\r\r\n%%b"})
+    in.push_back(whole);
+  in.push_back("a\0\n%%P\0ge\n\0%%x\n%\0%\n"s);
+  return in;
+}
+
+// Stepping over the plain lines and reading the DSC lines gives what
+// reading every line does.
+TEST(PsIo, SkippingToDscLinesMatchesReadingThemAll) {
+  for (const std::string &data : trickyInputs()) {
+    SCOPED_TRACE(data.size() < 40 ? data : std::to_string(data.size()) + " bytes");
+    std::vector<Whole> all;
+    {
+      FILE *f = fileWith(data);
+      FileData fd = ps_io_init(f);
+      Whole w;
+      while (nextWhole(fd, data, &w)) all.push_back(w);
+      ps_io_exit(fd);
+      fclose(f);
+    }
+    FILE *f = fileWith(data);
+    FileData fd = ps_io_init(f);
+    size_t i = 0;
+    for (;;) {
+      zq_off_t before = ps_io_ftell(fd), plain = 0;
+      for (; i < all.size() && !all[i].dsc; i++) plain += all[i].len;
+      EXPECT_EQ(ps_io_skip_to_dsc(fd), plain);
+      EXPECT_EQ(ps_io_ftell(fd), before + plain);
+      Whole w;
+      if (!nextWhole(fd, data, &w)) break;
+      ASSERT_LT(i, all.size());
+      EXPECT_EQ(w.pos, all[i].pos);
+      EXPECT_EQ(w.len, all[i].len);
+      EXPECT_EQ(w.line, all[i].line);
+      EXPECT_TRUE(w.dsc);
+      i++;
+      EXPECT_LE(fd->buf_size, (int)PS_IO_MAX_BUF);
+    }
+    EXPECT_EQ(i, all.size());
+    EXPECT_EQ(ps_io_ftell(fd), (zq_off_t)data.size());
+    EXPECT_EQ(ps_io_skip_to_dsc(fd), 0);
+    ps_io_exit(fd);
+    fclose(f);
+  }
 }
 
 TEST(PsIo, CountModeGivesExactPieces) {
@@ -437,6 +544,9 @@ TEST(PsIoText, BlankLinesAndKeywords) {
       {"%%Pages 3", "%%Pages:", 0},    {"%%Pages\t3", "%%Pages:", 1},
       {"%%Page: 1 1", "%%Pages:", 1},  {"%%Pag", "%%Pages:", 1},
       {"%%Trailer", "%%Trailer", 0},   {"%%EOF", "%%EndFile", 1},
+      // Only ASCII letters fold: not the bytes one bit away from them.
+      {"@[", "`{", 1},                 {"\xc0", "\xe0", 1},
+      {"%%PAGEs:", "%%pageS:", 0},
   };
   for (const auto &k : keywords)
     EXPECT_EQ(dsc_strncmp(k.s1, k.s2, strlen(k.s2)), k.result) << k.s1 << " / " << k.s2;
@@ -448,6 +558,88 @@ TEST(PsIoText, BlankLinesAndKeywords) {
   EXPECT_STREQ(memo, "ababcd");
   ps_memmove(memo, memo + 2, 4);
   EXPECT_STREQ(memo, "abcdcd");
+}
+
+// dsc_keyword against the plain reading: the keyword that dsc_strncmp
+// finds at the start of the line, over every keyword spelt in other case,
+// cut short, lengthened, with a byte changed or dropped, and a blank for
+// its colon.  Each line lies in a buffer of its own exact size, so that a
+// look past its end shows under the address sanitizer.
+TEST(PsIoText, DscKeywordsAgreeWithKeywordComparison) {
+  const struct {
+    const char *name;
+    DscKey key;
+  } keys[] = {
+      {"+", DSCKEY_PLUS},
+      {"BeginDefaults", DSCKEY_BEGINDEFAULTS},
+      {"BeginPreview", DSCKEY_BEGINPREVIEW},
+      {"BeginSetup", DSCKEY_BEGINSETUP},
+      {"BoundingBox:", DSCKEY_BOUNDINGBOX},
+      {"CreationDate:", DSCKEY_CREATIONDATE},
+      {"DocumentMedia:", DSCKEY_DOCUMENTMEDIA},
+      {"DocumentPaperSizes:", DSCKEY_DOCUMENTPAPERSIZES},
+      {"EndComments", DSCKEY_ENDCOMMENTS},
+      {"EndDefaults", DSCKEY_ENDDEFAULTS},
+      {"EndPreview", DSCKEY_ENDPREVIEW},
+      {"EndProlog", DSCKEY_ENDPROLOG},
+      {"EndSetup", DSCKEY_ENDSETUP},
+      {"EOF", DSCKEY_EOF},
+      {"Orientation:", DSCKEY_ORIENTATION},
+      {"Page:", DSCKEY_PAGE},
+      {"PageBoundingBox:", DSCKEY_PAGEBOUNDINGBOX},
+      {"PageMedia:", DSCKEY_PAGEMEDIA},
+      {"PageOrder:", DSCKEY_PAGEORDER},
+      {"PageOrientation:", DSCKEY_PAGEORIENTATION},
+      {"Pages:", DSCKEY_PAGES},
+      {"PaperSize:", DSCKEY_PAPERSIZE},
+      {"Title:", DSCKEY_TITLE},
+      {"Trailer", DSCKEY_TRAILER},
+  };
+  std::vector<std::string> lines = {"", "%", "%%", "% %Page: 1 1", " %%Page: 1 1", "%%\0Page:"s,
+                                    "%%Begin", "%%BeginS", "%%End", "%%EndP", "%%EndPr",
+                                    "%%Document", "%%PageO", "%%PageOr", "%%Pa", "%%PaperSiz"};
+  for (const auto &k : keys) {
+    const std::string n = k.name;
+    std::string upper = n, lower = n, mixed = n;
+    for (size_t i = 0; i < n.size(); i++) {
+      upper[i] = (char)toupper((unsigned char)n[i]);
+      lower[i] = (char)tolower((unsigned char)n[i]);
+      if (i % 2) mixed[i] = upper[i];
+    }
+    for (const std::string &v : {n, upper, lower, mixed}) {
+      lines.push_back("%%" + v);
+      lines.push_back("%%" + v + " 1 2\n");
+      lines.push_back("%%" + v + "x\n");
+      if (v.back() == ':') {
+        lines.push_back("%%" + v.substr(0, v.size() - 1) + " 1\n");
+        lines.push_back("%%" + v.substr(0, v.size() - 1) + "\t1\n");
+      }
+    }
+    for (size_t i = 0; i < n.size(); i++) {
+      lines.push_back("%%" + n.substr(0, i));
+      lines.push_back("%%" + n.substr(0, i) + "\n");
+      lines.push_back("%%" + n.substr(0, i) + n.substr(i + 1) + "\n");
+      for (int delta : {1, -1, 0x20, -0x20}) {
+        std::string changed = "%%" + n + "\n";
+        changed[2 + i] = (char)(changed[2 + i] + delta);
+        lines.push_back(changed);
+      }
+    }
+  }
+  for (const std::string &line : lines) {
+    DscKey expect = DSCKEY_OTHER;
+    int matches = 0;
+    if (line.compare(0, 2, "%%") == 0)
+      for (const auto &k : keys)
+        if (dsc_strncmp(line.c_str() + 2, k.name, strlen(k.name)) == 0) {
+          expect = k.key;
+          matches++;
+        }
+    EXPECT_LE(matches, 1) << line;
+    std::unique_ptr<char[]> copy(new char[line.size() + 1]);
+    memcpy(copy.get(), line.c_str(), line.size() + 1);
+    EXPECT_EQ(dsc_keyword(copy.get()), expect) << line;
+  }
 }
 
 TEST(PsIoText, BoundingBoxes) {
@@ -465,6 +657,11 @@ TEST(PsIoText, BoundingBoxes) {
       {"0,0 612 792\n", 0, {}},
       {"0 0 1e300 792\n", 0, {}},
       {"0 0 nan 792\n", 0, {}},
+      // Where plain integers end and other numbers begin.
+      {"0x10 1e2 -0 +7\n", 1, {16, 100, 0, 7}},
+      {"1234567890 -999999999 12. 0012\n", 1, {1234567890, -999999999, 12, 12}},
+      {"+ 1 2 3\n", 0, {}},
+      {"1 2 3 4,5\n", 0, {}},
   };
   for (const auto &c : cases) {
     int bb[4] = {7, 7, 7, 7};

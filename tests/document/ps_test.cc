@@ -306,6 +306,65 @@ TEST_F(PsScan, HostileAndTruncatedInput) {
   }
 }
 
+// Section and page comments at and around the ends of the reader's reads,
+// with each kind of line end, between plain lines that the scanner steps
+// over: every range is where the document was built to have it.
+TEST_F(PsScan, CommentsAtReadBoundaries) {
+  const size_t kRead = PS_IO_READ;
+  for (const std::string eol : {"\n", "\r\n", "\r"}) {
+    for (int shift = -2; shift <= 2; shift++) {
+      SCOPED_TRACE(std::to_string(eol.size()) + " " + std::to_string(eol[0]) + " shift " +
+                   std::to_string(shift));
+      std::string t;
+      auto line = [&](const std::string &l) { t += l + eol; };
+      // Plain lines, and comments that end nothing, up to offset `at`.
+      auto fillTo = [&](size_t at) {
+        const char *fill[] = {"0 0 moveto", "% a comment", "%%PageTrailer", " %%Page: 9 9",
+                              "%x"};
+        for (int i = 0; t.size() + 100 < at; i++) line(fill[i % 5] + std::string(50, 'q'));
+        line(std::string(at - t.size() - eol.size(), 'y'));
+      };
+      line("%!PS-Adobe-3.0");
+      line("%%Pages: 3");
+      line("%%EndComments");
+      const size_t prolog = t.size();
+      line("%%BeginProlog");
+      fillTo(kRead + shift);
+      line("%%EndProlog");
+      const size_t setup = t.size();
+      line("%%BeginSetup");
+      line("%%EndSetup");
+      fillTo(2 * kRead + shift); /* still the setup's */
+      size_t page[4];
+      for (int p = 0; p < 3; p++) {
+        page[p] = t.size();
+        line("%%Page: " + std::to_string(p + 1) + " " + std::to_string(p + 1));
+        line("%%PageBoundingBox: 0 0 10 " + std::to_string(p + 1));
+        fillTo((3 + p) * kRead + shift);
+      }
+      page[3] = t.size();
+      line("%%Trailer");
+      line("%%EOF");
+      Scanned s(dir, t);
+      Document d = s.doc;
+      ASSERT_NE(d, nullptr);
+      expectConsistent(d, t.size());
+      EXPECT_EQ(d->beginprolog, (zq_off_t)prolog);
+      EXPECT_EQ(d->endprolog, (zq_off_t)setup);
+      EXPECT_EQ(d->beginsetup, (zq_off_t)setup);
+      EXPECT_EQ(d->endsetup, (zq_off_t)page[0]);
+      ASSERT_EQ(d->numpages, 3);
+      for (int p = 0; p < 3; p++) {
+        EXPECT_EQ(d->pages[p].begin, (zq_off_t)page[p]) << p;
+        EXPECT_EQ(d->pages[p].end, (zq_off_t)page[p + 1]) << p;
+        EXPECT_EQ(d->pages[p].boundingbox[3], p + 1) << p;
+      }
+      EXPECT_EQ(d->begintrailer, (zq_off_t)page[3]);
+      EXPECT_EQ(d->endtrailer, (zq_off_t)t.size());
+    }
+  }
+}
+
 // A line longer than the reader's piece size is one line: its start is what
 // the comment rules see, every section keeps exactly its bytes, and the
 // pieces of the rest, even where they look like comments, are no lines.

@@ -1,6 +1,8 @@
 // The line reader and the DSC text helpers over arbitrary bytes: every
 // byte is accounted for exactly once, whatever the blocks, line ends and
-// counts, and nothing reads or writes outside its buffer.
+// counts; stepping over plain lines agrees with reading them; keywords
+// sort as comparing them says; and nothing reads or writes outside its
+// buffer.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +16,47 @@
     if (!(c)) __builtin_trap(); \
   } while (0)
 
+static const struct {
+  const char *name;
+  DscKey key;
+} kKeys[] = {
+    {"+", DSCKEY_PLUS},
+    {"BeginDefaults", DSCKEY_BEGINDEFAULTS},
+    {"BeginPreview", DSCKEY_BEGINPREVIEW},
+    {"BeginSetup", DSCKEY_BEGINSETUP},
+    {"BoundingBox:", DSCKEY_BOUNDINGBOX},
+    {"CreationDate:", DSCKEY_CREATIONDATE},
+    {"DocumentMedia:", DSCKEY_DOCUMENTMEDIA},
+    {"DocumentPaperSizes:", DSCKEY_DOCUMENTPAPERSIZES},
+    {"EndComments", DSCKEY_ENDCOMMENTS},
+    {"EndDefaults", DSCKEY_ENDDEFAULTS},
+    {"EndPreview", DSCKEY_ENDPREVIEW},
+    {"EndProlog", DSCKEY_ENDPROLOG},
+    {"EndSetup", DSCKEY_ENDSETUP},
+    {"EOF", DSCKEY_EOF},
+    {"Orientation:", DSCKEY_ORIENTATION},
+    {"Page:", DSCKEY_PAGE},
+    {"PageBoundingBox:", DSCKEY_PAGEBOUNDINGBOX},
+    {"PageMedia:", DSCKEY_PAGEMEDIA},
+    {"PageOrder:", DSCKEY_PAGEORDER},
+    {"PageOrientation:", DSCKEY_PAGEORIENTATION},
+    {"Pages:", DSCKEY_PAGES},
+    {"PaperSize:", DSCKEY_PAPERSIZE},
+    {"Title:", DSCKEY_TITLE},
+    {"Trailer", DSCKEY_TRAILER},
+};
+
 static void textHelpers(const char *line) {
   std::vector<char> copy(line, line + strlen(line) + 1);
   char *s = copy.data();
+  DscKey expect = DSCKEY_OTHER;
+  if (s[0] == '%' && s[1] == '%')
+    for (const auto &k : kKeys)
+      if (dsc_strncmp(s + 2, k.name, strlen(k.name)) == 0) {
+        CHECK(expect == DSCKEY_OTHER);
+        expect = k.key;
+      }
+  CHECK(dsc_keyword(s) == expect);
   (void)blank(s);
   (void)firstword(s);
   (void)dsc_strncmp(s, "%%Pages:", 8);
@@ -66,6 +106,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     lines++;
   }
   CHECK(expect == (zq_off_t)size);
+
+  // Lines read whole as the scanner reads them (the pieces of a long line
+  // joined): where each starts, how long it is and whether it is a DSC line.
+  struct Whole {
+    zq_off_t pos, len;
+  };
+  auto nextWhole = [&](Whole *w) {
+    char *line;
+    zq_off_t pos, len;
+    if (!readline(fd, &line, &pos, &len)) return false;
+    while (len > 0 && data[pos + len - 1] != '\n' && data[pos + len - 1] != '\r' &&
+           ps_io_fgetchars(fd, -1))
+      len += fd->line_len;
+    *w = {pos, len};
+    return true;
+  };
+  auto isDsc = [&](const Whole &w) {
+    return (size_t)w.pos + 1 < size && data[w.pos] == '%' && data[w.pos + 1] == '%';
+  };
+  std::vector<Whole> all;
+  CHECK(ps_io_fseek(fd, 0) == 0);
+  for (Whole w; nextWhole(&w);) all.push_back(w);
+  // Stepping over the plain ones leaves the same DSC lines.
+  CHECK(ps_io_fseek(fd, 0) == 0);
+  size_t i = 0;
+  for (;;) {
+    zq_off_t plain = 0;
+    for (; i < all.size() && !isDsc(all[i]); i++) plain += all[i].len;
+    CHECK(ps_io_skip_to_dsc(fd) == plain);
+    Whole w;
+    if (!nextWhole(&w)) break;
+    CHECK(i < all.size() && w.pos == all[i].pos && w.len == all[i].len);
+    i++;
+  }
+  CHECK(i == all.size());
+  CHECK(ps_io_ftell(fd) == (zq_off_t)size);
 
   // Raw pieces after a seek give back the file byte for byte.
   size_t at = data[0] % size;
