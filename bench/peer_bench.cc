@@ -123,6 +123,10 @@ bool trace;                   // --trace: each change of the frame on stderr
 double trace_t0;              // the start of the current wait
 std::vector<char> previous;   // the frame before, for --trace
 
+// A window may go before a request about it arrives (the focus given to
+// a window already unmapped): no error ends the measurement.
+int ignoreError(Display *, XErrorEvent *) { return 0; }
+
 // Answers the requests that come to us as the only redirecting client:
 // every top-level window goes to 0,0 at the common size.
 void serveRequests() {
@@ -190,11 +194,14 @@ Frame grab() {
 // shown, not only an empty view.
 bool hasInk() {
   long dark = 0;
-  for (int y = area_y; y < area_y + area_h; ++y)
-    for (int x = area_x; x < area_x + area_w; ++x) {
-      unsigned long p = XGetPixel(img, x, y);
+  for (int y = area_y; y < area_y + area_h; ++y) {
+    const uint32_t *row =
+        reinterpret_cast<const uint32_t *>(img->data + y * img->bytes_per_line) + area_x;
+    for (int x = 0; x < area_w; ++x) {
+      const uint32_t p = row[x];
       if (((p >> 16) & 0xff) < 100 && ((p >> 8) & 0xff) < 100 && (p & 0xff) < 100) ++dark;
     }
+  }
   return dark >= 200;
 }
 
@@ -366,6 +373,7 @@ int main(int argc, char **argv) {
   dpy = XOpenDisplay(display.c_str());
   if (!dpy) fail("cannot open the display");
   root = DefaultRootWindow(dpy);
+  XSetErrorHandler(ignoreError);
   int ev, er, maj, min;
   if (!XShmQueryExtension(dpy) || !XTestQueryExtension(dpy, &ev, &er, &maj, &min))
     fail("the server lacks MIT-SHM or XTEST");
