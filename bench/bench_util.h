@@ -144,11 +144,12 @@ void bestTimes(const char *program, const char *path, int reps, Pass pass, doubl
 
 // Starts a private Xvfb with one screen of `screen` (WIDTHxHEIGHTxDEPTH),
 // without TCP, and returns its display name, ":N"; its process id goes to
-// *pid, for the caller to end it with SIGTERM.  `program` names the
-// benchmark in the message when the server does not come up, which ends
-// the run.
+// *pid, for the caller to end it with SIGTERM.  `dpi`, when given, is the
+// screen's resolution (else the server's own default).  `program` names
+// the benchmark in the message when the server does not come up, which
+// ends the run.
 inline std::string startXvfb(const char *program, pid_t *pid,
-                             const char *screen = "1280x1024x24") {
+                             const char *screen = "1280x1024x24", const char *dpi = nullptr) {
   int fds[2];
   if (pipe(fds) != 0) {
     perror("pipe");
@@ -162,8 +163,12 @@ inline std::string startXvfb(const char *program, pid_t *pid,
     dup2(devnull, 0);
     dup2(devnull, 1);
     dup2(devnull, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen,
-           "-nocursor", static_cast<char *>(nullptr));
+    if (dpi)
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen,
+             "-nocursor", "-dpi", dpi, static_cast<char *>(nullptr));
+    else
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen,
+             "-nocursor", static_cast<char *>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -18,6 +18,8 @@
  * The viewer and the bare widget run in child processes of their own
  * (the viewer's state is process-wide): `viewer_bench --viewer FILE FD`
  * and `viewer_bench --bare FILE FD` report their times on descriptor FD.
+ * `viewer_bench --document` only makes the document (if missing) and
+ * prints its path, for the side-by-side figures of bench/run.
  */
 #include <fcntl.h>
 #include <signal.h>
@@ -233,6 +235,7 @@ double median(std::vector<double> v) {
 int main(int argc, char **argv) {
   if (argc == 4 && !strcmp(argv[1], "--viewer")) return runViewer(argv[2], atoi(argv[3]));
   if (argc == 4 && !strcmp(argv[1], "--bare")) return runBare(argv[2], atoi(argv[3]));
+  if (argc == 2 && !strcmp(argv[1], "--document")) return puts(makeDocument(selfDir()).c_str()) < 0;
 
   const std::string file = makeDocument(selfDir());
   const std::string display = bench_util::startXvfb("viewer_bench", &xvfb_pid);
