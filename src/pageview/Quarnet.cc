@@ -226,6 +226,13 @@ static Boolean BusyExempt(QuarnetWidget q) {
   return ReadsOwnStdin(q) && a && *a;
 }
 
+/* The device words an interpreter started now gets. */
+static const char *DeviceWords() {
+  Boolean antialias = app.antialias && *app.antialias;
+  return antialias ? AppString(app.x11_alpha_device, default_alpha_device)
+                   : AppString(app.x11_device, default_device);
+}
+
 /****************************************************************
  *
  * Class methods
@@ -289,6 +296,7 @@ static void QuarnetInitialize(Widget request, Widget new_w, ArgList, Cardinal *)
   p->last_written = '\n';
   p->pad_left = 0;
   p->generation = 0;
+  p->started_device = nullptr;
   p->highlights = nullptr;
   p->num_highlights = 0;
   p->highlights_drawn = False;
@@ -331,6 +339,7 @@ static void QuarnetDestroy(Widget w) noexcept {
   FreeString(q->quarnet.interpreter);
   FreeString(q->quarnet.arguments);
   FreeString(q->quarnet.filename);
+  FreeString(q->quarnet.started_device);
 }
 
 static void QuarnetResize(Widget) noexcept {
@@ -375,6 +384,62 @@ Boolean QuarnetRestoreWindow(QuarnetWidget q, int x, int y, unsigned width, unsi
 
 static Boolean StringsDiffer(const char *a, const char *b) {
   return strcmp(a ? a : "(null)", b ? b : "(null)") != 0;
+}
+
+static Boolean HasBackingPixmap(QuarnetWidget q) {
+  const Pixmap b = q->core.background_pixmap;
+  return b != XtUnspecifiedPixmap && b != None;
+}
+
+Boolean QuarnetSameLook(Widget shown, Widget drawn) {
+  QuarnetWidget s = (QuarnetWidget)shown, d = (QuarnetWidget)drawn;
+  const QuarnetPart *a = &s->quarnet, *b = &d->quarnet;
+  if (!XtIsRealized(shown) || !XtIsRealized(drawn)) return False;
+  // What drawn's interpreter was told is what its resources say now.
+  if (b->interpreter_pid < 0 || b->changed || !b->started_device) return False;
+  if (d->core.width != b->gs_width || d->core.height != b->gs_height) return False;
+  if (s->core.width != b->gs_width || s->core.height != b->gs_height || s->core.depth != d->core.depth)
+    return False;
+  if (a->orientation != b->orientation || a->llx != b->llx || a->lly != b->lly || a->urx != b->urx ||
+      a->ury != b->ury || a->left_margin != b->left_margin || a->bottom_margin != b->bottom_margin ||
+      a->right_margin != b->right_margin || a->top_margin != b->top_margin)
+    return False;
+  if (a->palette != b->palette || a->foreground != b->foreground ||
+      s->core.background_pixel != d->core.background_pixel)
+    return False;
+  if (StringsDiffer(a->interpreter, b->interpreter) || StringsDiffer(a->arguments, b->arguments) ||
+      StringsDiffer(a->filename, b->filename) || a->safer != b->safer || a->safeDir != b->safeDir)
+    return False;
+  return strcmp(DeviceWords(), b->started_device) == 0;
+}
+
+Boolean QuarnetShowDrawnPage(Widget w, Widget source) {
+  QuarnetWidget q = (QuarnetWidget)w, src = (QuarnetWidget)source;
+  if (!XtIsRealized(w) || !XtIsRealized(source) || !HasBackingPixmap(src)) return False;
+  const unsigned width = q->core.width, height = q->core.height;
+  if (src->core.width != width || src->core.height != height || src->core.depth != q->core.depth)
+    return False;
+  Display *dpy = XtDisplay(w);
+  const Pixmap from = src->core.background_pixmap;
+  if (IsMainView(q) && !q->quarnet.use_bpixmap) {
+    // The page pixmap must be the one the window is shown from, at its size.
+    if (pix == None || pix_width != width || pix_height != height || pix_core_width != width ||
+        pix_core_height != height)
+      return False;
+    XCopyArea(dpy, from, pix, q->quarnet.gc, 0, 0, width, height, 0, 0);
+    XCopyArea(dpy, pix, XtWindow(w), q->quarnet.gc, 0, 0, width, height, 0, 0);
+  } else if (HasBackingPixmap(q)) {
+    XCopyArea(dpy, from, q->core.background_pixmap, q->quarnet.gc, 0, 0, width, height, 0, 0);
+    XClearWindow(dpy, XtWindow(w));
+  } else {
+    XCopyArea(dpy, from, XtWindow(w), q->quarnet.gc, 0, 0, width, height, 0, 0);
+  }
+  q->quarnet.background_cleared = 0;
+  // The page is new in the window: what was inverted there is gone.
+  q->quarnet.highlights_drawn = False;
+  if (q->quarnet.num_highlights) QuarnetHighlightsRefresh(q, 0, 0, 0, 0);
+  XFlush(dpy);
+  return True;
 }
 
 static Boolean QuarnetSetValues(Widget current, Widget, Widget new_w, ArgList, Cardinal *) noexcept {
@@ -687,11 +752,19 @@ void QuarnetClearBackground(Widget w) {
   SetBackground(q, True);
 }
 
-void QuarnetClearPage(Widget w) {
-  QuarnetWidget q = (QuarnetWidget)w;
-  if (!XtIsRealized(w)) return;
+/*
+ * Forgets the page drawn last: the main view's interpreter ended a page
+ * without showing it (it failed, or its input ended), so what the view
+ * shows from now on must not be the page before.  The pixmap the
+ * interpreter draws into is filled with the background, which the window
+ * shows at the next copy or exposure; a window drawn into directly is
+ * cleared.
+ */
+static void ForgetPage(QuarnetWidget q) {
+  Widget w = (Widget)q;
+  if (!XtIsRealized(w) || !IsMainView(q)) return;
   Display *dpy = XtDisplay(w);
-  if (IsMainView(q) && !q->quarnet.use_bpixmap && pix != None) {
+  if (!q->quarnet.use_bpixmap && pix != None) {
     XFillRectangle(dpy, pix, q->quarnet.gc, 0, 0, pix_width, pix_height);
     return;
   }
@@ -782,7 +855,9 @@ static void Message(Widget w, XEvent *event, String *, Cardinal *) noexcept {
     ChangeCursor(q, CURSOR_RESET);
     XtCallCallbackList(w, q->quarnet.message_callback, (XtPointer) QUARNET_REPORT_PAGE);
   } else {
+    const Boolean was_busy = q->quarnet.busy;
     StopInterpreter(q);
+    if (was_busy) ForgetPage(q);
     // A backing pixmap shows what the interpreter left in it, a page that
     // ended without being shown included.
     const Pixmap b = q->core.background_pixmap;
@@ -914,9 +989,8 @@ static void StartInterpreter(QuarnetWidget q) {
   const char *interp = p->interpreter ? p->interpreter : ZQ_INTERPRETER;
   std::vector<std::string> argv;
   argv.push_back(interp);
-  Boolean antialias = app.antialias && *app.antialias;
-  AddWords(argv, antialias ? AppString(app.x11_alpha_device, default_alpha_device)
-                           : AppString(app.x11_device, default_device));
+  const char *device = DeviceWords();
+  AddWords(argv, device);
   argv.push_back("-dNOPROMPT");
   argv.push_back("-dNOPAUSE");
   // The PDF password never goes on the command line, where every local
@@ -1014,6 +1088,8 @@ static void StartInterpreter(QuarnetWidget q) {
 
   p->interpreter_pid = pid;
   p->generation = last_generation;
+  FreeString(p->started_device);
+  p->started_device = XtNewString(device);
   if (!p->filename) {
     close(in[0]);
     fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
@@ -1107,6 +1183,7 @@ static void InterpreterFailed(QuarnetWidget q) {
   QuarnetPart *p = &q->quarnet;
   const Boolean was_busy = p->busy;
   StopInterpreter(q);
+  if (was_busy) ForgetPage(q);
   p->busy = was_busy;
   XtCallCallbackList((Widget)q, p->message_callback, (XtPointer) QUARNET_REPORT_FAILED);
   if (p->interpreter_pid < 0) p->busy = False;

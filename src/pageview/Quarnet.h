@@ -232,14 +232,24 @@ Boolean QuarnetIsInterpreterRunning(Widget w);  /* enabled and a process exists 
 void QuarnetClearBackground(Widget w);
 
 /*
- * Forgets the page drawn last, before another is drawn, so that a page
- * that draws nothing (one that fails) does not show the previous one: the
- * pixmap the interpreter draws into is filled with the background, which
- * the window shows when the interpreter reports its page or its end; a
- * window the interpreter draws into directly is cleared.  Nothing changes
- * on the screen before then, so a page turn does not flicker.
+ * Whether the pages `drawn`'s interpreter draws look exactly as `shown`
+ * would draw them now: both realized, `drawn`'s interpreter running with
+ * its geometry published and unchanged since, the same window
+ * size and depth, page box, orientation, margins, palette and colours,
+ * interpreter, arguments, file and safety settings, and the device words
+ * (antialiasing) that `shown` would be started with now.  The document
+ * and the page are the caller's to compare.
  */
-void QuarnetClearPage(Widget w);
+Boolean QuarnetSameLook(Widget shown, Widget drawn);
+
+/*
+ * Shows in `w` the page that `source` (a widget with a backing pixmap)
+ * has drawn: one copy of that pixmap into the pixmap `w` shows, then the
+ * window, with `w`'s highlights drawn afresh over it.  The interpreter of
+ * `w` is not touched.  Returns False, changing nothing, when `source` has
+ * no backing pixmap or the sizes differ.
+ */
+Boolean QuarnetShowDrawnPage(Widget w, Widget source);
 
 /*
  * Draws a rectangle outline by exclusive-or into the window and the

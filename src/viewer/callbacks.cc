@@ -4,6 +4,8 @@
  */
 #include "viewer/callbacks.h"
 
+#include "viewer/ahead.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -206,6 +208,7 @@ void cb_message(Widget w, XtPointer client_data, XtPointer call_data) {
     if (main_view && w == page) failures_without_page = 0;
     if (zq_pending_page_request != -1 && toc_text && main_view)
       show_page(zq_pending_page_request, nullptr);
+    if (main_view && w == page) ahead_pageShown();
   }
 }
 
