@@ -435,9 +435,9 @@ Boolean QuarnetShowDrawnPage(Widget w, Widget source) {
     XCopyArea(dpy, from, XtWindow(w), q->quarnet.gc, 0, 0, width, height, 0, 0);
   }
   q->quarnet.background_cleared = 0;
-  // The page is new in the window: what was inverted there is gone.
+  // The page is new in the window: what was inverted there is gone, and
+  // the boxes, those of the page before, are not drawn over this one.
   q->quarnet.highlights_drawn = False;
-  if (q->quarnet.num_highlights) QuarnetHighlightsRefresh(q, 0, 0, 0, 0);
   XFlush(dpy);
   return True;
 }

@@ -245,9 +245,10 @@ Boolean QuarnetSameLook(Widget shown, Widget drawn);
 /*
  * Shows in `w` the page that `source` (a widget with a backing pixmap)
  * has drawn: one copy of that pixmap into the pixmap `w` shows, then the
- * window, with `w`'s highlights drawn afresh over it.  The interpreter of
- * `w` is not touched.  Returns False, changing nothing, when `source` has
- * no backing pixmap or the sizes differ.
+ * window.  The interpreter of `w` is not touched.  `w`'s highlights,
+ * those of the page before, are not drawn over it: the caller gives the
+ * new page's with QuarnetSetHighlights.  Returns False, changing nothing,
+ * when `source` has no backing pixmap or the sizes differ.
  */
 Boolean QuarnetShowDrawnPage(Widget w, Widget source);
 

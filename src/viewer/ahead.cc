@@ -224,6 +224,8 @@ void ahead_lookChanged(void) {
   if (!QuarnetSameLook(page, view)) drop();
 }
 
+void ahead_drop(void) { drop(); }
+
 void ahead_stop(void) {
   drop();
   dropFile();

@@ -53,7 +53,12 @@ void ahead_documentChanged(void);
  */
 void ahead_lookChanged(void);
 
-/* ahead_stop(): stops drawing ahead for good (the program ends). */
+/*
+ * ahead_drop(): drops what was drawn ahead and stops its interpreter (the
+ * user stopped the interpreters); drawing ahead starts again with the
+ * next page shown.  ahead_stop(): the same, for good (the program ends).
+ */
+void ahead_drop(void);
 void ahead_stop(void);
 
 /*

@@ -105,7 +105,10 @@ void cb_redisplay(Widget w, XtPointer, XtPointer) {
   if (!w || !XtIsSubclass(w, quarnetWidgetClass) || w == page) show_page(SHOW_REDISPLAY, nullptr);
 }
 
-void cb_stopInterpreter(Widget, XtPointer, XtPointer) { QuarnetDisableInterpreter(page); }
+void cb_stopInterpreter(Widget, XtPointer, XtPointer) {
+  QuarnetDisableInterpreter(page);
+  ahead_drop();
+}
 
 /*----------------------------------------------------------------------
  * The page list and its scrollbar
