@@ -42,10 +42,11 @@ int job_page = -1;
 unsigned long job_serial = 0;
 bool job_printed = false;  // the interpreter printed something meanwhile
 
-// The pages shown last and before it, for the direction of reading.
+// The pages asked for last and before it, for the direction of reading.
 int last_shown = -1, before_shown = -1;
 
 int pages_shown = 0;
+XtIntervalId soon = 0;  // the next choice is due
 int failures = 0;  // interpreter ends without a page, since the last page drawn
 const int kMaxFailures = 2;
 
@@ -178,6 +179,12 @@ void draw(int target) {
 
 }  // namespace
 
+void ahead_pageAsked(int display) {
+  if (display == last_shown) return;
+  before_shown = last_shown;
+  last_shown = display;
+}
+
 Boolean ahead_show(int display) {
   if (!view || state != Ready || job_page != display || job_serial != document_serial ||
       job_printed || !toc_text)
@@ -189,13 +196,14 @@ Boolean ahead_show(int display) {
   return True;
 }
 
-void ahead_pageShown(void) {
+namespace {
+
+// Chooses and starts the next drawing, once the page shown is complete on
+// the screen: from the main loop, after whatever reported the page.
+void chooseNext(XtPointer, XtIntervalId *) {
+  soon = 0;
   if (!enabled() || !toc_text || !doc || !zq_psfile || !page || current_page < 0) return;
   if (QuarnetIsBusy(page) || failures >= kMaxFailures) return;
-  if (current_page != last_shown) {
-    before_shown = last_shown;
-    last_shown = current_page;
-  }
   const int target = page_aheadTarget(current_page, before_shown, doc->numpages);
   if (target < 0) return;
   if (state == Drawing) return;  // its "Page" brings us back
@@ -203,6 +211,13 @@ void ahead_pageShown(void) {
       QuarnetSameLook(page, view))
     return;
   draw(target);
+}
+
+}  // namespace
+
+void ahead_pageShown(void) {
+  if (!enabled() || soon || !page) return;
+  soon = XtAppAddTimeOut(XtWidgetToApplicationContext(page), 0, chooseNext, nullptr);
 }
 
 void ahead_documentChanged(void) {
@@ -227,6 +242,8 @@ void ahead_lookChanged(void) {
 void ahead_drop(void) { drop(); }
 
 void ahead_stop(void) {
+  if (soon) XtRemoveTimeOut(soon);
+  soon = 0;
   drop();
   dropFile();
 }

@@ -23,6 +23,12 @@
 #include "widgets/xaw.h"
 
 /*
+ * ahead_pageAsked(display): the main page view is to show display page
+ * `display` (the direction of reading is learned from these).
+ */
+void ahead_pageAsked(int display);
+
+/*
  * ahead_show(display):
  * Shows display page `display` in the main page view from the pixmap
  * drawn ahead when it holds that page, drawn complete and still right.
@@ -34,7 +40,8 @@ Boolean ahead_show(int display);
  * ahead_pageShown():
  * The main page view shows current_page complete (its interpreter is not
  * busy): starts drawing the page wanted next, unless that page is drawn
- * or being drawn already.
+ * or being drawn already.  The drawing starts from the main loop, once
+ * whatever reported the page has put it on the screen.
  */
 void ahead_pageShown(void);
 

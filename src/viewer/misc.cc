@@ -531,6 +531,7 @@ void render_page(Widget w) {
   if (!zq_filename) return;
 
   bool from_ahead = false;
+  if (toc_text && w == page) ahead_pageAsked(current_page);
   if (toc_text && w == page && ahead_show(current_page)) {
     // Drawn already, off screen; the interpreter stays where it is.
     from_ahead = true;

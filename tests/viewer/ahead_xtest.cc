@@ -58,11 +58,12 @@ std::string textDocument(int pages) {
 }
 
 // The pixels of the page widget's backing pixmap (all of the page, unlike
-// the part of the window in view).
+// the part of the window in view), or of its window when it has none.
 std::vector<unsigned char> pagePixels() {
   QuarnetWidget q = reinterpret_cast<QuarnetWidget>(page);
-  Pixmap p = q->core.background_pixmap;
-  if (p == None || p == XtUnspecifiedPixmap) return {};
+  XSync(zq_display, False);
+  Drawable p = q->core.background_pixmap;
+  if (p == None || p == XtUnspecifiedPixmap) p = XtWindow(page);
   XImage *img = XGetImage(zq_display, p, 0, 0, q->core.width, q->core.height, AllPlanes, ZPixmap);
   if (!img) return {};
   std::vector<unsigned char> out;
@@ -223,6 +224,18 @@ TEST_F(AheadTest, SettingOffDrawsOnlyThePageAskedFor) {
   EXPECT_EQ(ahead_widget(), nullptr);
   EXPECT_EQ(ahead_pagesShown(), 0);
   EXPECT_EQ(interpreters(), 1);
+}
+
+TEST_F(AheadTest, WithoutABackingPixmapTheViewsPagePixmapTakesThePage) {
+  if (!start({"--nopixmap"})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  ASSERT_FALSE(app_res.use_bpixmap);
+  open(4);
+  for (int p : {1, 2}) {
+    ASSERT_TRUE(readyFor(p));
+    const std::vector<unsigned char> ahead = showFromAhead(p);
+    ASSERT_FALSE(ahead.empty());
+    EXPECT_TRUE(ahead == drawnNormally()) << "page " << p;
+  }
 }
 
 }  // namespace
