@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -1443,6 +1444,30 @@ static void Output(XtPointer client_data, int *source, XtInputId *) noexcept {
   }
   buf[n] = 0;
   XtCallCallbackList((Widget)q, p->output_callback, buf);
+}
+
+void QuarnetTakeOutput(Widget w) {
+  QuarnetWidget q = (QuarnetWidget)w;
+  QuarnetPart *p = &q->quarnet;
+  // A bounded number of reads: an interpreter that prints without end
+  // must not hold the caller.
+  for (int round = 0; round < 64; round++) {
+    struct pollfd fds[2];
+    nfds_t n = 0;
+    if (p->interpreter_output >= 0) fds[n++] = {p->interpreter_output, POLLIN, 0};
+    if (p->interpreter_error >= 0) fds[n++] = {p->interpreter_error, POLLIN, 0};
+    if (n == 0 || poll(fds, n, 0) <= 0) return;
+    bool any = false;
+    for (nfds_t i = 0; i < n; i++) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      // The descriptor may have been closed by the read before.
+      if (fds[i].fd != p->interpreter_output && fds[i].fd != p->interpreter_error) continue;
+      int source = fds[i].fd;
+      Output((XtPointer)q, &source, nullptr);
+      any = true;
+    }
+    if (!any) return;
+  }
 }
 
 /****************************************************************

@@ -243,6 +243,13 @@ void QuarnetClearBackground(Widget w);
 Boolean QuarnetSameLook(Widget shown, Widget drawn);
 
 /*
+ * Hands on at once, through outputCallback, what the interpreter has
+ * printed and the widget has not read yet (without waiting for more), so
+ * that a caller knows all it printed before the page it reported last.
+ */
+void QuarnetTakeOutput(Widget w);
+
+/*
  * Shows in `w` the page that `source` (a widget with a backing pixmap)
  * has drawn: one copy of that pixmap into the pixmap `w` shows, then the
  * window.  The interpreter of `w` is not touched.  `w`'s highlights,

@@ -190,6 +190,9 @@ Boolean ahead_show(int display) {
       job_printed || !toc_text)
     return False;
   if (QuarnetIsBusy(view) || !QuarnetSameLook(page, view)) return False;
+  // Whatever it printed for the page may still wait in its pipes.
+  QuarnetTakeOutput(view);
+  if (state != Ready || job_printed) return False;
   if (!QuarnetShowDrawnPage(page, view)) return False;
   state = Idle;  // shown; the pixmap may be drawn into again
   ++pages_shown;

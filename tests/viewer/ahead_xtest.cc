@@ -25,6 +25,7 @@
 #include "support/viewer_support.h"
 #include "viewer/ahead.h"
 #include "viewer/callbacks.h"
+#include "viewer/info.h"
 #include "viewer/misc.h"
 #include "viewer/scale_orient.h"
 #include "viewer/toggles.h"
@@ -236,6 +237,36 @@ TEST_F(AheadTest, WithoutABackingPixmapTheViewsPagePixmapTakesThePage) {
     ASSERT_FALSE(ahead.empty());
     EXPECT_TRUE(ahead == drawnNormally()) << "page " << p;
   }
+}
+
+// A page whose drawing prints is not shown from the pixmap: drawn in
+// view, its message reaches the messages window as ever.
+TEST_F(AheadTest, APageThatPrintsIsDrawnInViewForItsMessage) {
+  if (!start({})) GTEST_SKIP() << "viewer already started otherwise in this process";
+  std::string text = textDocument(4);
+  const std::string second = "%%Page: 2 2\n";
+  text.insert(text.find(second) + second.size(), "(note from page two) print flush\n");
+  ASSERT_TRUE(viewer_start::openDocument(writeDoc("printing.ps", text)));
+  // The interpreter drawing ahead has drawn page 2 and waits at it.
+  ASSERT_TRUE(pump([] {
+    Widget a = ahead_widget();
+    return a && QuarnetIsInterpreterReady(a);
+  }, 15000));
+  const int shown = ahead_pagesShown(), drawn = pages_drawn;
+  show_page(1, nullptr);
+  EXPECT_EQ(ahead_pagesShown(), shown);
+  EXPECT_TRUE(pump([&] { return pages_drawn > drawn && !QuarnetIsBusy(page); }, 15000));
+  auto info = [] {
+    Widget t = infopopup ? XtNameToWidget(infopopup, "form.text") : nullptr;
+    String s = nullptr;
+    if (t) XtVaGetValues(t, XtNstring, &s, nullptr);
+    return std::string(s ? s : "");
+  };
+  EXPECT_TRUE(pump([&] { return info().find("note from page two") != std::string::npos; }))
+      << info();
+  // The page after it is drawn ahead as usual.
+  ASSERT_TRUE(readyFor(2));
+  showFromAhead(2);
 }
 
 }  // namespace
