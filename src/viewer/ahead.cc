@@ -4,6 +4,8 @@
  */
 #include "viewer/ahead.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -144,6 +146,9 @@ bool openFile() {
   if (file && file_serial == document_serial) return true;
   dropFile();
   if (!zq_psfile) return false;
+  // Only a file can be read twice; a pipe's bytes would be taken away.
+  struct stat st;
+  if (fstat(fileno(zq_psfile), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // A description of our own: the main view's reads seek its own.
   char name[64];
   snprintf(name, sizeof name, "/proc/self/fd/%d", fileno(zq_psfile));

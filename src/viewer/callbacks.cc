@@ -4,8 +4,6 @@
  */
 #include "viewer/callbacks.h"
 
-#include "viewer/ahead.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include "widgets/label.h"
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"
+#include "viewer/ahead.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
 #include "viewer/page_params.h"
