@@ -86,6 +86,7 @@ static XtResource resources[] = {
     {XtNlly, XtCBoundingBox, XtRInt, sizeof(int), offset(lly), XtRImmediate, (XtPointer)0},
     {XtNmessageCallback, XtCCallback, XtRCallback, sizeof(XtPointer), offset(message_callback),
      XtRCallback, nullptr},
+    {XtNniceness, XtCNiceness, XtRInt, sizeof(int), offset(niceness), XtRImmediate, (XtPointer)0},
     {XtNorientation, XtCOrientation, XtRPageOrientation, sizeof(XtPageOrientation),
      offset(orientation), XtRImmediate, (XtPointer)XtPageOrientationPortrait},
     {XtNoutputCallback, XtCCallback, XtRCallback, sizeof(XtPointer), offset(output_callback),
@@ -1068,6 +1069,8 @@ static void StartInterpreter(QuarnetWidget q) {
       close(in[1]);
       dup2(in[0], 0);
     }
+    // A priority that cannot be lowered stays as it is.
+    if (p->niceness > 0 && nice(p->niceness > 19 ? 19 : p->niceness) == -1) errno = 0;
     if (p->safeDir && safe_dir && chdir(safe_dir) != 0) {
       perror(Substitute("Chdir to %s failed", safe_dir).c_str());
       _exit(1);

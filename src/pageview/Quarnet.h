@@ -27,6 +27,7 @@
  * lxdpi              LResolution        long             0
  * lydpi              LResolution        long             0
  * messageCallback    Callback           Callback         NULL
+ * niceness           Niceness           Int              0
  * orientation        Orientation        PageOrientation  0 (portrait)
  * outputCallback     Callback           Callback         NULL
  * palette            Palette            Palette          Color
@@ -54,6 +55,8 @@
  *   is shown as P * 72 / (lxdpi / 1000) pixels.  Consumed when set (read
  *   back as 0).
  * messageCallback: called with "Page", "Done", "Failed" or "BadAlloc".
+ * niceness: the interpreter runs with its scheduling priority lowered by
+ *   this much (0 to 19), so that another widget's interpreter comes first.
  * outputCallback: called with a NUL-terminated chunk of at most 512 bytes
  *   of what the interpreter writes to standard output or standard error.
  * preferredWidth, preferredHeight: read only, the size for the page at the
@@ -91,6 +94,7 @@
 #define XtNlxdpi "lxdpi"
 #define XtNlydpi "lydpi"
 #define XtNmessageCallback "messageCallback"
+#define XtNniceness "niceness"
 #define XtNoutputCallback "outputCallback"
 #define XtNpalette "palette"
 #define XtNpreferredHeight "preferredHeight"
@@ -117,6 +121,7 @@
 #ifndef XtCMargin
 #define XtCMargin "Margin"
 #endif
+#define XtCNiceness "Niceness"
 #define XtCPalette "Palette"
 #define XtCPreferredHeight "PreferredHeight"
 #define XtCPreferredWidth "PreferredWidth"

@@ -69,6 +69,7 @@ typedef struct {
   long lxdpi, lydpi;
   int llx, lly, urx, ury;
   int left_margin, bottom_margin, right_margin, top_margin;
+  int niceness;
   /* private state */
   GC highlight_gc;
   GC gc;

@@ -101,7 +101,7 @@ void onDestroy(Widget, XtPointer, XtPointer) {
 bool makeWidget() {
   if (view) return true;
   if (!toplevel || !XtIsRealized(toplevel) || !page) return false;
-  Arg args[4];
+  Arg args[5];
   Cardinal n = 0;
   XtSetArg(args[n], XtNallowShellResize, True); ++n;
   XtSetArg(args[n], XtNwidth, XtWidth(page)); ++n;
@@ -111,6 +111,8 @@ bool makeWidget() {
   XtSetArg(args[n], XtNwidth, XtWidth(page)); ++n;
   XtSetArg(args[n], XtNheight, XtHeight(page)); ++n;
   XtSetArg(args[n], XtNuseBackingPixmap, True); ++n;
+  // When both draw, the page asked for comes first.
+  XtSetArg(args[n], XtNniceness, 10); ++n;
   view = XtCreateManagedWidget("drawAhead", quarnetWidgetClass, shell, args, n);
   XtAddCallback(view, XtNmessageCallback, onMessage, nullptr);
   XtAddCallback(view, XtNoutputCallback, onOutput, nullptr);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,19 @@ int interpreters() {
   return n;
 }
 
+// The nice value of process `pid`, -100 when it cannot be read.
+int niceOf(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return -100;
+  std::istringstream rest(line.substr(line.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i < 19 && rest >> field;) ++i;  // fields 3 to 18
+  int nice = -100;
+  rest >> nice;
+  return nice;
+}
+
 class AheadTest : public viewer_support::DirTest {
  protected:
   AheadTest() : DirTest("ahead") {}
@@ -170,8 +184,12 @@ TEST_F(AheadTest, NextAndPreviousPagesComeReadyAndEqualNormalDrawing) {
   const std::vector<unsigned char> back = showFromAhead(3);
   EXPECT_TRUE(back == drawnNormally());
 
-  // Two interpreters at most, however the pages were turned.
+  // Two interpreters at most, however the pages were turned; when both
+  // draw, the one of the page asked for comes first.
   EXPECT_EQ(interpreters(), 2);
+  EXPECT_EQ(niceOf(reinterpret_cast<QuarnetWidget>(ahead_widget())->quarnet.interpreter_pid),
+            niceOf(getpid()) + 10);
+  EXPECT_EQ(niceOf(reinterpret_cast<QuarnetWidget>(page)->quarnet.interpreter_pid), niceOf(getpid()));
 }
 
 TEST_F(AheadTest, ChangesOfLookDropThePageDrawnAhead) {
