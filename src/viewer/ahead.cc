@@ -71,12 +71,12 @@ void drop() {
 void onMessage(Widget, XtPointer, XtPointer call_data) {
   const char *message = static_cast<const char *>(call_data);
   if (!message) return;
-  if (!strcmp(message, "Page")) {
+  if (!strcmp(message, QUARNET_REPORT_PAGE)) {
     if (state == Drawing) state = Ready;
     failures = 0;
     // The reader may have moved on while it drew.
     if (page && !QuarnetIsBusy(page)) ahead_pageShown();
-  } else if (!strcmp(message, "BadAlloc")) {
+  } else if (!strcmp(message, QUARNET_REPORT_BADALLOC)) {
     failures = kMaxFailures;
     drop();
   } else {
