@@ -8,18 +8,26 @@
  *          interpreter sent prolog, setup and page 1);
  *   turn   time from a "Next" key press to the "Page" report, through the
  *          full viewer (translation, action, show_page, render_page),
- *          against the bare page widget going on to the next page.
+ *          against the bare page widget going on to the next page; with
+ *          drawing ahead off, so that every turn is drawn when asked for;
+ *   ahead  sequential "Next" turns with time to read each page, from the
+ *          key press to the page's pixels in the window (the server has
+ *          done the copy), with drawing ahead on against off; and the
+ *          peak resident memory of the viewer and its interpreters
+ *          together, on against off.
  *
  * Prints
  *   open  viewer_ms=A scan_ms=S bare_ms=B ratio=A/(S+B)   (goal <= 1.2)
  *   turn  viewer_ms=T bare_ms=U ratio=T/U                 (goal <= 1.15)
- * with the median of REPS runs of each.
+ *   ahead on_ms=N off_ms=F ratio=N/F rss_on_kb=R rss_off_kb=Q rss_ratio=R/Q
+ * with the median of REPS runs of each (of the turns for "ahead").
  *
  * The viewer and the bare widget run in child processes of their own
- * (the viewer's state is process-wide): `viewer_bench --viewer FILE FD`
- * and `viewer_bench --bare FILE FD` report their times on descriptor FD.
- * `viewer_bench --document` only makes the document (if missing) and
- * prints its path, for the side-by-side figures of bench/run.
+ * (the viewer's state is process-wide): `viewer_bench --viewer FILE FD`,
+ * `viewer_bench --bare FILE FD` and `viewer_bench --ahead FILE FD on|off`
+ * report their figures on descriptor FD.  `viewer_bench --document` only
+ * makes the document (if missing) and prints its path, for the
+ * side-by-side figures of bench/run.
  */
 #include <fcntl.h>
 #include <signal.h>
@@ -38,12 +46,14 @@
 #include "../tests/viewer/viewer_launch.h"
 #include "bench_util.h"
 #include "document/doc_misc.h"
+#include "viewer/ahead.h"
 
 namespace {
 
 constexpr int kPages = 10000;
 constexpr int kReps = 5;
 constexpr int kTurns = 100;
+constexpr int kAheadTurns = 41;
 
 double nowMs() {
   timespec ts;
@@ -116,11 +126,12 @@ bool pumpUntil(XtAppContext app, F done, double timeout_ms = 60000) {
   return true;
 }
 
-/* --viewer FILE FD: the viewer started as main() starts it. */
+/* --viewer FILE FD: the viewer started as main() starts it, every page
+   drawn when it is asked for. */
 int runViewer(const char *file, int fd) {
-  static char arg0[] = "zq";
-  char *argv[] = {arg0, const_cast<char *>(file), nullptr};
-  if (viewer_launch::launch(2, argv, viewer_launch::countMainPages)) return 1;
+  static char arg0[] = "zq", xrm[] = "-xrm", off[] = "ZQ.drawAhead: False";
+  char *argv[] = {arg0, xrm, off, const_cast<char *>(file), nullptr};
+  if (viewer_launch::launch(4, argv, viewer_launch::countMainPages)) return 1;
 
   if (!pumpUntil(app_con, [] { return pages_drawn > 0 && !QuarnetIsBusy(page); })) return 1;
   report(fd, nowMs());
@@ -140,6 +151,68 @@ int runViewer(const char *file, int fd) {
     total += nowMs() - t0;
   }
   report(fd, total / kTurns);
+  return 0;
+}
+
+/* Peak resident memory in kB of process `pid` ("self" for this one). */
+long peakKb(const std::string &pid) {
+  FILE *f = fopen(("/proc/" + pid + "/status").c_str(), "r");
+  if (!f) return 0;
+  char line[256];
+  long kb = 0;
+  while (fgets(line, sizeof line, f))
+    if (sscanf(line, "VmHWM: %ld", &kb) == 1) break;
+  fclose(f);
+  return kb;
+}
+
+/* This process and its children (the interpreters), peak memory in kB. */
+long peakKbWithChildren() {
+  long kb = peakKb("self");
+  const std::string self = std::to_string(getpid());
+  FILE *f = fopen(("/proc/" + self + "/task/" + self + "/children").c_str(), "r");
+  if (!f) return kb;
+  long child;
+  while (fscanf(f, "%ld", &child) == 1) kb += peakKb(std::to_string(child));
+  fclose(f);
+  return kb;
+}
+
+/* --ahead FILE FD on|off: sequential turns, each after the reader had the
+   page long enough for the next one to be drawn ahead. */
+int runAhead(const char *file, int fd, bool on) {
+  static char arg0[] = "zq", xrm[] = "-xrm", yes[] = "ZQ.drawAhead: True",
+              no[] = "ZQ.drawAhead: False";
+  char *argv[] = {arg0, xrm, on ? yes : no, const_cast<char *>(file), nullptr};
+  if (viewer_launch::launch(4, argv, viewer_launch::countMainPages)) return 1;
+  if (!pumpUntil(app_con, [] { return pages_drawn > 0 && !QuarnetIsBusy(page); })) return 1;
+  XKeyEvent key =
+      viewer_launch::keyEvent(zq_display, XtWindow(main_control), XStringToKeysym("Next"));
+  std::vector<double> turns;
+  for (int i = 0; i < kAheadTurns; ++i) {
+    // Reading time: the next page drawn ahead (when on), nothing queued.
+    if (on && !pumpUntil(app_con, [] { return ahead_readyPage() == current_page + 1; })) return 1;
+    const double settle = nowMs() + 20;
+    while (nowMs() < settle || XtAppPending(app_con)) {
+      if (XtAppPending(app_con)) XtAppProcessEvent(app_con, XtIMAll);
+      else usleep(1000);
+    }
+    const int before = pages_drawn, shown = ahead_pagesShown(), was = current_page;
+    const double t0 = nowMs();
+    key.time = CurrentTime;
+    XSendEvent(zq_display, key.window, True, KeyPressMask, reinterpret_cast<XEvent *>(&key));
+    XFlush(zq_display);
+    if (!pumpUntil(app_con, [&] {
+          return current_page != was && (pages_drawn > before || ahead_pagesShown() > shown) &&
+                 !QuarnetIsBusy(page);
+        }))
+      return 1;
+    XSync(zq_display, False);  // the copy is done
+    turns.push_back(nowMs() - t0);
+  }
+  std::sort(turns.begin(), turns.end());
+  report(fd, turns[turns.size() / 2]);
+  report(fd, static_cast<double>(peakKbWithChildren()));
   return 0;
 }
 
@@ -199,7 +272,7 @@ int runBare(const char *file, int fd) {
 // Runs this program in `mode` and collects its two figures; for the
 // viewer the first is the absolute time of its first page.
 bool runChild(const char *mode, const std::string &file, const std::string &display, double *start,
-              double *a, double *b) {
+              double *a, double *b, const char *extra = nullptr) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   std::string self = selfDir() + "/viewer_bench";
@@ -213,7 +286,8 @@ bool runChild(const char *mode, const std::string &file, const std::string &disp
     std::string fd = std::to_string(fds[1]);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 2);
-    execl(self.c_str(), self.c_str(), mode, file.c_str(), fd.c_str(), static_cast<char *>(nullptr));
+    execl(self.c_str(), self.c_str(), mode, file.c_str(), fd.c_str(), extra,
+          static_cast<char *>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -236,6 +310,8 @@ int main(int argc, char **argv) {
   if (argc == 4 && !strcmp(argv[1], "--viewer")) return runViewer(argv[2], atoi(argv[3]));
   if (argc == 4 && !strcmp(argv[1], "--bare")) return runBare(argv[2], atoi(argv[3]));
   if (argc == 2 && !strcmp(argv[1], "--document")) return puts(makeDocument(selfDir()).c_str()) < 0;
+  if (argc == 5 && !strcmp(argv[1], "--ahead"))
+    return runAhead(argv[2], atoi(argv[3]), !strcmp(argv[4], "on"));
 
   const std::string file = makeDocument(selfDir());
   const std::string display = bench_util::startXvfb("viewer_bench", &xvfb_pid);
@@ -264,6 +340,16 @@ int main(int argc, char **argv) {
     open_ms.push_back(first - start);
     turn_ms.push_back(turn);
   }
+  std::vector<double> on_ms, off_ms, on_kb, off_kb;
+  for (int rep = 0; rep < kReps; ++rep) {
+    double start, turn, kb;
+    if (!runChild("--ahead", file, display, &start, &turn, &kb, "on")) break;
+    on_ms.push_back(turn);
+    on_kb.push_back(kb);
+    if (!runChild("--ahead", file, display, &start, &turn, &kb, "off")) break;
+    off_ms.push_back(turn);
+    off_kb.push_back(kb);
+  }
   kill(xvfb_pid, SIGTERM);
   waitpid(xvfb_pid, nullptr, 0);
   if (open_ms.empty() || bare_ms.empty()) return 1;
@@ -272,5 +358,12 @@ int main(int argc, char **argv) {
   const double t = median(turn_ms), u = median(bare_turn_ms);
   printf("open  viewer_ms=%.1f scan_ms=%.1f bare_ms=%.1f ratio=%.3f\n", o, s, b, o / (s + b));
   printf("turn  viewer_ms=%.2f bare_ms=%.2f ratio=%.3f\n", t, u, t / u);
+  if (on_ms.empty() || off_ms.empty()) {
+    fprintf(stderr, "viewer_bench: the turns drawn ahead failed\n");
+    return 1;
+  }
+  const double n = median(on_ms), f = median(off_ms), rn = median(on_kb), rf = median(off_kb);
+  printf("ahead on_ms=%.2f off_ms=%.2f ratio=%.3f rss_on_kb=%.0f rss_off_kb=%.0f rss_ratio=%.3f\n",
+         n, f, n / f, rn, rf, rn / rf);
   return 0;
 }

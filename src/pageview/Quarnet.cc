@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -85,6 +86,7 @@ static XtResource resources[] = {
     {XtNlly, XtCBoundingBox, XtRInt, sizeof(int), offset(lly), XtRImmediate, (XtPointer)0},
     {XtNmessageCallback, XtCCallback, XtRCallback, sizeof(XtPointer), offset(message_callback),
      XtRCallback, nullptr},
+    {XtNniceness, XtCNiceness, XtRInt, sizeof(int), offset(niceness), XtRImmediate, (XtPointer)0},
     {XtNorientation, XtCOrientation, XtRPageOrientation, sizeof(XtPageOrientation),
      offset(orientation), XtRImmediate, (XtPointer)XtPageOrientationPortrait},
     {XtNoutputCallback, XtCCallback, XtRCallback, sizeof(XtPointer), offset(output_callback),
@@ -226,6 +228,13 @@ static Boolean BusyExempt(QuarnetWidget q) {
   return ReadsOwnStdin(q) && a && *a;
 }
 
+/* The device words an interpreter started now gets. */
+static const char *DeviceWords() {
+  Boolean antialias = app.antialias && *app.antialias;
+  return antialias ? AppString(app.x11_alpha_device, default_alpha_device)
+                   : AppString(app.x11_device, default_device);
+}
+
 /****************************************************************
  *
  * Class methods
@@ -289,6 +298,7 @@ static void QuarnetInitialize(Widget request, Widget new_w, ArgList, Cardinal *)
   p->last_written = '\n';
   p->pad_left = 0;
   p->generation = 0;
+  p->started_device = nullptr;
   p->highlights = nullptr;
   p->num_highlights = 0;
   p->highlights_drawn = False;
@@ -331,6 +341,7 @@ static void QuarnetDestroy(Widget w) noexcept {
   FreeString(q->quarnet.interpreter);
   FreeString(q->quarnet.arguments);
   FreeString(q->quarnet.filename);
+  FreeString(q->quarnet.started_device);
 }
 
 static void QuarnetResize(Widget) noexcept {
@@ -375,6 +386,62 @@ Boolean QuarnetRestoreWindow(QuarnetWidget q, int x, int y, unsigned width, unsi
 
 static Boolean StringsDiffer(const char *a, const char *b) {
   return strcmp(a ? a : "(null)", b ? b : "(null)") != 0;
+}
+
+static Boolean HasBackingPixmap(QuarnetWidget q) {
+  const Pixmap b = q->core.background_pixmap;
+  return b != XtUnspecifiedPixmap && b != None;
+}
+
+Boolean QuarnetSameLook(Widget shown, Widget drawn) {
+  QuarnetWidget s = (QuarnetWidget)shown, d = (QuarnetWidget)drawn;
+  const QuarnetPart *a = &s->quarnet, *b = &d->quarnet;
+  if (!XtIsRealized(shown) || !XtIsRealized(drawn)) return False;
+  // What drawn's interpreter was told is what its resources say now.
+  if (b->interpreter_pid < 0 || b->changed || !b->started_device) return False;
+  if (d->core.width != b->gs_width || d->core.height != b->gs_height) return False;
+  if (s->core.width != b->gs_width || s->core.height != b->gs_height || s->core.depth != d->core.depth)
+    return False;
+  if (a->orientation != b->orientation || a->llx != b->llx || a->lly != b->lly || a->urx != b->urx ||
+      a->ury != b->ury || a->left_margin != b->left_margin || a->bottom_margin != b->bottom_margin ||
+      a->right_margin != b->right_margin || a->top_margin != b->top_margin)
+    return False;
+  if (a->palette != b->palette || a->foreground != b->foreground ||
+      s->core.background_pixel != d->core.background_pixel)
+    return False;
+  if (StringsDiffer(a->interpreter, b->interpreter) || StringsDiffer(a->arguments, b->arguments) ||
+      StringsDiffer(a->filename, b->filename) || a->safer != b->safer || a->safeDir != b->safeDir)
+    return False;
+  return strcmp(DeviceWords(), b->started_device) == 0;
+}
+
+Boolean QuarnetShowDrawnPage(Widget w, Widget source) {
+  QuarnetWidget q = (QuarnetWidget)w, src = (QuarnetWidget)source;
+  if (!XtIsRealized(w) || !XtIsRealized(source) || !HasBackingPixmap(src)) return False;
+  const unsigned width = q->core.width, height = q->core.height;
+  if (src->core.width != width || src->core.height != height || src->core.depth != q->core.depth)
+    return False;
+  Display *dpy = XtDisplay(w);
+  const Pixmap from = src->core.background_pixmap;
+  if (IsMainView(q) && !q->quarnet.use_bpixmap) {
+    // The page pixmap must be the one the window is shown from, at its size.
+    if (pix == None || pix_width != width || pix_height != height || pix_core_width != width ||
+        pix_core_height != height)
+      return False;
+    XCopyArea(dpy, from, pix, q->quarnet.gc, 0, 0, width, height, 0, 0);
+    XCopyArea(dpy, pix, XtWindow(w), q->quarnet.gc, 0, 0, width, height, 0, 0);
+  } else if (HasBackingPixmap(q)) {
+    XCopyArea(dpy, from, q->core.background_pixmap, q->quarnet.gc, 0, 0, width, height, 0, 0);
+    XClearWindow(dpy, XtWindow(w));
+  } else {
+    XCopyArea(dpy, from, XtWindow(w), q->quarnet.gc, 0, 0, width, height, 0, 0);
+  }
+  q->quarnet.background_cleared = 0;
+  // The page is new in the window: what was inverted there is gone, and
+  // the boxes, those of the page before, are not drawn over this one.
+  q->quarnet.highlights_drawn = False;
+  XFlush(dpy);
+  return True;
 }
 
 static Boolean QuarnetSetValues(Widget current, Widget, Widget new_w, ArgList, Cardinal *) noexcept {
@@ -687,11 +754,19 @@ void QuarnetClearBackground(Widget w) {
   SetBackground(q, True);
 }
 
-void QuarnetClearPage(Widget w) {
-  QuarnetWidget q = (QuarnetWidget)w;
-  if (!XtIsRealized(w)) return;
+/*
+ * Forgets the page drawn last: the main view's interpreter ended a page
+ * without showing it (it failed, or its input ended), so what the view
+ * shows from now on must not be the page before.  The pixmap the
+ * interpreter draws into is filled with the background, which the window
+ * shows at the next copy or exposure; a window drawn into directly is
+ * cleared.
+ */
+static void ForgetPage(QuarnetWidget q) {
+  Widget w = (Widget)q;
+  if (!XtIsRealized(w) || !IsMainView(q)) return;
   Display *dpy = XtDisplay(w);
-  if (IsMainView(q) && !q->quarnet.use_bpixmap && pix != None) {
+  if (!q->quarnet.use_bpixmap && pix != None) {
     XFillRectangle(dpy, pix, q->quarnet.gc, 0, 0, pix_width, pix_height);
     return;
   }
@@ -782,7 +857,9 @@ static void Message(Widget w, XEvent *event, String *, Cardinal *) noexcept {
     ChangeCursor(q, CURSOR_RESET);
     XtCallCallbackList(w, q->quarnet.message_callback, (XtPointer) QUARNET_REPORT_PAGE);
   } else {
+    const Boolean was_busy = q->quarnet.busy;
     StopInterpreter(q);
+    if (was_busy) ForgetPage(q);
     // A backing pixmap shows what the interpreter left in it, a page that
     // ended without being shown included.
     const Pixmap b = q->core.background_pixmap;
@@ -914,9 +991,8 @@ static void StartInterpreter(QuarnetWidget q) {
   const char *interp = p->interpreter ? p->interpreter : ZQ_INTERPRETER;
   std::vector<std::string> argv;
   argv.push_back(interp);
-  Boolean antialias = app.antialias && *app.antialias;
-  AddWords(argv, antialias ? AppString(app.x11_alpha_device, default_alpha_device)
-                           : AppString(app.x11_device, default_device));
+  const char *device = DeviceWords();
+  AddWords(argv, device);
   argv.push_back("-dNOPROMPT");
   argv.push_back("-dNOPAUSE");
   // The PDF password never goes on the command line, where every local
@@ -993,6 +1069,8 @@ static void StartInterpreter(QuarnetWidget q) {
       close(in[1]);
       dup2(in[0], 0);
     }
+    // A priority that cannot be lowered stays as it is.
+    if (p->niceness > 0 && nice(p->niceness > 19 ? 19 : p->niceness) == -1) errno = 0;
     if (p->safeDir && safe_dir && chdir(safe_dir) != 0) {
       perror(Substitute("Chdir to %s failed", safe_dir).c_str());
       _exit(1);
@@ -1014,6 +1092,8 @@ static void StartInterpreter(QuarnetWidget q) {
 
   p->interpreter_pid = pid;
   p->generation = last_generation;
+  FreeString(p->started_device);
+  p->started_device = XtNewString(device);
   if (!p->filename) {
     close(in[0]);
     fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
@@ -1107,6 +1187,7 @@ static void InterpreterFailed(QuarnetWidget q) {
   QuarnetPart *p = &q->quarnet;
   const Boolean was_busy = p->busy;
   StopInterpreter(q);
+  if (was_busy) ForgetPage(q);
   p->busy = was_busy;
   XtCallCallbackList((Widget)q, p->message_callback, (XtPointer) QUARNET_REPORT_FAILED);
   if (p->interpreter_pid < 0) p->busy = False;
@@ -1366,6 +1447,30 @@ static void Output(XtPointer client_data, int *source, XtInputId *) noexcept {
   }
   buf[n] = 0;
   XtCallCallbackList((Widget)q, p->output_callback, buf);
+}
+
+void QuarnetTakeOutput(Widget w) {
+  QuarnetWidget q = (QuarnetWidget)w;
+  QuarnetPart *p = &q->quarnet;
+  // A bounded number of reads: an interpreter that prints without end
+  // must not hold the caller.
+  for (int round = 0; round < 64; round++) {
+    struct pollfd fds[2];
+    nfds_t n = 0;
+    if (p->interpreter_output >= 0) fds[n++] = {p->interpreter_output, POLLIN, 0};
+    if (p->interpreter_error >= 0) fds[n++] = {p->interpreter_error, POLLIN, 0};
+    if (n == 0 || poll(fds, n, 0) <= 0) return;
+    bool any = false;
+    for (nfds_t i = 0; i < n; i++) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      // The descriptor may have been closed by the read before.
+      if (fds[i].fd != p->interpreter_output && fds[i].fd != p->interpreter_error) continue;
+      int source = fds[i].fd;
+      Output((XtPointer)q, &source, nullptr);
+      any = true;
+    }
+    if (!any) return;
+  }
 }
 
 /****************************************************************

@@ -27,6 +27,7 @@
  * lxdpi              LResolution        long             0
  * lydpi              LResolution        long             0
  * messageCallback    Callback           Callback         NULL
+ * niceness           Niceness           Int              0
  * orientation        Orientation        PageOrientation  0 (portrait)
  * outputCallback     Callback           Callback         NULL
  * palette            Palette            Palette          Color
@@ -54,6 +55,8 @@
  *   is shown as P * 72 / (lxdpi / 1000) pixels.  Consumed when set (read
  *   back as 0).
  * messageCallback: called with "Page", "Done", "Failed" or "BadAlloc".
+ * niceness: the interpreter runs with its scheduling priority lowered by
+ *   this much (0 to 19), so that another widget's interpreter comes first.
  * outputCallback: called with a NUL-terminated chunk of at most 512 bytes
  *   of what the interpreter writes to standard output or standard error.
  * preferredWidth, preferredHeight: read only, the size for the page at the
@@ -91,6 +94,7 @@
 #define XtNlxdpi "lxdpi"
 #define XtNlydpi "lydpi"
 #define XtNmessageCallback "messageCallback"
+#define XtNniceness "niceness"
 #define XtNoutputCallback "outputCallback"
 #define XtNpalette "palette"
 #define XtNpreferredHeight "preferredHeight"
@@ -117,6 +121,7 @@
 #ifndef XtCMargin
 #define XtCMargin "Margin"
 #endif
+#define XtCNiceness "Niceness"
 #define XtCPalette "Palette"
 #define XtCPreferredHeight "PreferredHeight"
 #define XtCPreferredWidth "PreferredWidth"
@@ -232,14 +237,32 @@ Boolean QuarnetIsInterpreterRunning(Widget w);  /* enabled and a process exists 
 void QuarnetClearBackground(Widget w);
 
 /*
- * Forgets the page drawn last, before another is drawn, so that a page
- * that draws nothing (one that fails) does not show the previous one: the
- * pixmap the interpreter draws into is filled with the background, which
- * the window shows when the interpreter reports its page or its end; a
- * window the interpreter draws into directly is cleared.  Nothing changes
- * on the screen before then, so a page turn does not flicker.
+ * Whether the pages `drawn`'s interpreter draws look exactly as `shown`
+ * would draw them now: both realized, `drawn`'s interpreter running with
+ * its geometry published and unchanged since, the same window
+ * size and depth, page box, orientation, margins, palette and colours,
+ * interpreter, arguments, file and safety settings, and the device words
+ * (antialiasing) that `shown` would be started with now.  The document
+ * and the page are the caller's to compare.
  */
-void QuarnetClearPage(Widget w);
+Boolean QuarnetSameLook(Widget shown, Widget drawn);
+
+/*
+ * Hands on at once, through outputCallback, what the interpreter has
+ * printed and the widget has not read yet (without waiting for more), so
+ * that a caller knows all it printed before the page it reported last.
+ */
+void QuarnetTakeOutput(Widget w);
+
+/*
+ * Shows in `w` the page that `source` (a widget with a backing pixmap)
+ * has drawn: one copy of that pixmap into the pixmap `w` shows, then the
+ * window.  The interpreter of `w` is not touched.  `w`'s highlights,
+ * those of the page before, are not drawn over it: the caller gives the
+ * new page's with QuarnetSetHighlights.  Returns False, changing nothing,
+ * when `source` has no backing pixmap or the sizes differ.
+ */
+Boolean QuarnetShowDrawnPage(Widget w, Widget source);
 
 /*
  * Draws a rectangle outline by exclusive-or into the window and the

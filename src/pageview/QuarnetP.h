@@ -69,6 +69,7 @@ typedef struct {
   long lxdpi, lydpi;
   int llx, lly, urx, ury;
   int left_margin, bottom_margin, right_margin, top_margin;
+  int niceness;
   /* private state */
   GC highlight_gc;
   GC gc;
@@ -91,6 +92,7 @@ typedef struct {
   char last_written;    /* last byte written to the interpreter */
   int pad_left;         /* trailing newlines still to write */
   unsigned long generation;  /* tag of the interpreter started last; 0 before */
+  String started_device;     /* device words the running interpreter got; owned */
   /* highlighted boxes (highlight.cc) */
   QuarnetBox *highlights;    /* owned; NULL when none */
   int num_highlights;

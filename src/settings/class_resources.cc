@@ -47,6 +47,7 @@ const char *const class_resources[] = {
     "ZQ.watchFileFrequency: 1000",
     "ZQ.titleStyle: 1",
     "ZQ.rememberPage: True",
+    "ZQ.drawAhead: True",
     "ZQ.miscMenuEntries: redisplay\\n"
         "# update\\n"
         "stop\\n"

@@ -88,6 +88,8 @@ XtResource main_resources[] = {
     INT_RES("titleStyle", title_style, 1),
     BOOL_RES("useBackingPixmap", use_bpixmap, True),
     BOOL_RES("rememberPage", remember_page, True),
+    {(String) "drawAhead", (String) "DrawAhead", XtRBoolean, sizeof(Boolean), offset(draw_ahead),
+     XtRImmediate, (XtPointer)True},
 };
 const Cardinal main_num_resources = XtNumber(main_resources);
 

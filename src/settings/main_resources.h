@@ -2,7 +2,7 @@
  * main_resources.h: the application settings.
  *
  * The settings record app_res is filled by the toolkit from the resource
- * database (main_resources, 40 resources); further settings are read by
+ * database (main_resources, 41 resources); further settings are read by
  * name into globals, and start-up derives the values the viewer works
  * with from both.  Strings of app_res belong to the database.
  */
@@ -55,6 +55,7 @@ typedef struct {
   Boolean filename_as_title;  /* not a resource; stays False */
   Boolean use_bpixmap;        /* let the page widget keep a backing pixmap */
   Boolean remember_page;      /* reopen documents where they were left */
+  Boolean draw_ahead;         /* draw the page likely wanted next off screen */
 } AppResources;
 
 /* Written only here (settings); the rest of the program reads it and

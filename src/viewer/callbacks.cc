@@ -13,6 +13,7 @@
 #include "widgets/label.h"
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"
+#include "viewer/ahead.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
 #include "viewer/page_params.h"
@@ -103,7 +104,10 @@ void cb_redisplay(Widget w, XtPointer, XtPointer) {
   if (!w || !XtIsSubclass(w, quarnetWidgetClass) || w == page) show_page(SHOW_REDISPLAY, nullptr);
 }
 
-void cb_stopInterpreter(Widget, XtPointer, XtPointer) { QuarnetDisableInterpreter(page); }
+void cb_stopInterpreter(Widget, XtPointer, XtPointer) {
+  QuarnetDisableInterpreter(page);
+  ahead_drop();
+}
 
 /*----------------------------------------------------------------------
  * The page list and its scrollbar
@@ -206,6 +210,7 @@ void cb_message(Widget w, XtPointer client_data, XtPointer call_data) {
     if (main_view && w == page) failures_without_page = 0;
     if (zq_pending_page_request != -1 && toc_text && main_view)
       show_page(zq_pending_page_request, nullptr);
+    if (main_view && w == page) ahead_pageShown();
   }
 }
 

@@ -20,6 +20,7 @@
 #include "document/doc_input.h"
 #include "document/doc_misc.h"
 #include "pageview/Quarnet.h"
+#include "viewer/ahead.h"
 #include "viewer/callbacks.h"
 #include "viewer/info.h"
 #include "viewer/dialog.h"
@@ -297,6 +298,7 @@ void show_page(int number, XtPointer data1) {
   else if (need_setup)
     keepControlRowReadable();  // a new title or date
   if (need_setup) QuarnetSetup(page);
+  if (need_setup || need_layout) ahead_lookChanged();
   if (!zq_filename || awaiting_password) need_render = False;
   if (toc_text) current_page = doc_putPageInRange(doc, number);
 
@@ -317,6 +319,7 @@ void show_page(int number, XtPointer data1) {
 
 Boolean setup_quarnet(void) {
   /* 1. Forget the previous document. */
+  ahead_documentChanged();
   psfree(olddoc);
   olddoc = doc;
   doc = nullptr;
@@ -527,9 +530,12 @@ void setup_layout_quarnet(void) {}
 void render_page(Widget w) {
   if (!zq_filename) return;
 
-  if (toc_text) {
-    // The page drawn before must not stay when this one draws nothing.
-    QuarnetClearPage(w);
+  bool from_ahead = false;
+  if (toc_text && w == page) ahead_pageAsked(current_page);
+  if (toc_text && w == page && ahead_show(current_page)) {
+    // Drawn already, off screen; the interpreter stays where it is.
+    from_ahead = true;
+  } else if (toc_text) {
     Boolean running = False, idle = False, empty = False;
     QuarnetState(w, &running, &idle, &empty);
     Boolean resumed = False;
@@ -549,10 +555,8 @@ void render_page(Widget w) {
       QuarnetSendPS(w, zq_psfile, doc->pages[i].begin, doc->pages[i].len, False);
   } else {
     if (!QuarnetIsInterpreterRunning(w)) {
-      QuarnetClearPage(w);
       QuarnetEnableInterpreter(w);
     } else if (QuarnetIsInterpreterReady(w)) {
-      QuarnetClearPage(w);
       QuarnetNextPage(w);
     } else {
       XBell(XtDisplay(w), 0);
@@ -571,6 +575,7 @@ void render_page(Widget w) {
   }
   setPagemediaBBoxSensitivity();
   if (toc_text) misc_setPageMarker(current_page, 0, nullptr, True);
+  if (from_ahead) ahead_pageShown();
 }
 
 /*----------------------------------------------------------------------

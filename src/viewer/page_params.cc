@@ -210,6 +210,14 @@ int page_fileIndex(const struct document *doc, int display_index) {
   return display_index;
 }
 
+int page_aheadTarget(int shown, int before, int numpages) {
+  if (numpages < 2 || shown < 0 || shown >= numpages) return -1;
+  const int step = before > shown ? -1 : 1;
+  const int target = shown + step;
+  if (target >= 0 && target < numpages) return target;
+  return shown - step;
+}
+
 char *page_tocText(const struct document *doc, int *entry_length) {
   *entry_length = 1;
   if (!doc || !doc->structured || doc->numpages < 1 || !doc->pages) return nullptr;

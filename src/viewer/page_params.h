@@ -174,6 +174,16 @@ char *page_tocText(const struct document *doc, int *entry_length);
 int page_fileIndex(const struct document *doc, int display_index);
 
 /*
+ * page_aheadTarget(shown, before, numpages):
+ * The page (display index) a reader who went from page `before` to page
+ * `shown` most likely wants next: the previous one after a move back,
+ * otherwise the next one; the other neighbour at either end of the
+ * document.  -1 when there is none (a document of one page, or `shown`
+ * outside it).
+ */
+int page_aheadTarget(int shown, int before, int numpages);
+
+/*
  * page_tocScrollDelta(dy, line_height):
  * The distance the page list scrolls for a scrollbar step of dy pixels:
  * one line less (towards zero) when |dy| exceeds a line, so that a line

@@ -21,6 +21,7 @@
 #include "jobs/process.h"
 #include "settings/resource.h"
 #include "pageview/Quarnet.h"
+#include "viewer/ahead.h"
 #include "viewer/confirm.h"
 #include "viewer/main_window.h"
 #include "viewer/misc.h"
@@ -86,6 +87,7 @@ void cb_destroyQuarnet(Widget, XtPointer client_data, XtPointer) {
 void shutdown_removeLeftovers(void) {
   // No job's end may touch the widgets from here on.
   zq_exiting = 1;
+  ahead_stop();
   if (zq_psfile) {
     fclose(zq_psfile);
     zq_psfile = nullptr;

@@ -331,10 +331,11 @@ TEST_F(MenusTest, ZoomWindowsShowTheRectangleMagnified) {
   // Centred over the part of the page it magnifies.
   EXPECT_NEAR(big.x + big.w / 2, sq.x + sq.w / 2, 4);
   EXPECT_NEAR(big.y + big.h / 2, sq.y + sq.h / 2, 20);
-  // Its interpreter stopped after the one page; only the main one runs.
+  // Its interpreter stopped after the one page; only the main one runs,
+  // and the one that draws the next page ahead.
   long end = nowMs() + 5000;
-  while (interpreters() > 1 && nowMs() < end) sleepMs(50);
-  EXPECT_EQ(interpreters(), 1);
+  while (interpreters() > 2 && nowMs() < end) sleepMs(50);
+  EXPECT_EQ(interpreters(), 2);
 
   // A second window at once: a click (no drag) on the square's left
   // edge, second entry; it shows the square three times larger.

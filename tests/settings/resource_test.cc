@@ -109,7 +109,7 @@ bool validUtf8(const std::string &s) {
 }
 
 TEST(BuiltinSet, EveryLineParsesAndReadsBack) {
-  EXPECT_EQ(count(class_resources), 513);
+  EXPECT_EQ(count(class_resources), 514);
   std::set<std::string> specs;
   for (const char *const *l = class_resources; *l; l++) {
     std::string line = *l;

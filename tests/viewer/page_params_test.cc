@@ -250,4 +250,23 @@ TEST(PageParams, PageListScrollingArithmetic) {
   EXPECT_FLOAT_EQ(page_listDragGain(2000000, 10, 20), 1.0f);
 }
 
+// The page wanted next after a move from `before` to `shown`.
+TEST(PageParams, PageDrawnAheadFollowsTheDirectionOfReading) {
+  struct {
+    int shown, before, pages, want;
+  } cases[] = {
+      {0, -1, 10, 1},  // the first page shown: onwards
+      {4, 3, 10, 5},   // forwards
+      {4, 5, 10, 3},   // back
+      {4, 9, 10, 3},   // a jump back
+      {9, 8, 10, 8},   // the last page: the one before it
+      {0, 1, 10, 1},   // back to the first: the one after it
+      {0, -1, 1, -1},  // one page: none
+      {10, 9, 10, -1}, // outside the document: none
+  };
+  for (auto &c : cases)
+    EXPECT_EQ(page_aheadTarget(c.shown, c.before, c.pages), c.want)
+        << c.before << " -> " << c.shown << " of " << c.pages;
+}
+
 }  // namespace

@@ -264,6 +264,35 @@ TEST_F(ShutdownTest, EveryWayOutCleansUpAndExitsZero) {
   }
 }
 
+// The interpreter that draws the next page ahead ends with the viewer, by
+// a key and by a signal alike.
+TEST_F(ShutdownTest, TheInterpreterDrawingAheadEndsWithTheViewer) {
+  auto interpreters = [this] {
+    std::vector<Proc> out;
+    for (const Proc &c : childrenOf(pid))
+      if (!c.argv.empty() && c.argv[0].find("zq-interp") != std::string::npos && c.state != 'Z')
+        out.push_back(c);
+    return out;
+  };
+  for (bool by_signal : {false, true}) {
+    SCOPED_TRACE(by_signal ? "SIGTERM" : "key Q");
+    startZq("ZQ.confirmQuit: 0\nZQ.drawAhead: True\n", {gzippedDocument(3)});
+    if (HasFatalFailure()) return;
+    long end = nowMs() + 15000;
+    while (interpreters().size() < 2 && nowMs() < end) sleepMs(20);
+    std::vector<Proc> both = interpreters();
+    ASSERT_EQ(both.size(), 2u) << "no interpreter drawing ahead";
+    if (by_signal) {
+      kill(pid, SIGTERM);
+    } else {
+      pointerInto(win);
+      xdotool({"key", "Q"});
+    }
+    EXPECT_EQ(waitExit(pid, 10000), 0) << readFile(errfile);
+    expectNothingLeft(both, by_signal ? "SIGTERM" : "key Q");
+  }
+}
+
 TEST_F(ShutdownTest, InterruptAndLostServerStillCleanUp) {
   enum How { INTERRUPT, SERVER_GONE };
   struct Case {
