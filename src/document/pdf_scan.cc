@@ -968,6 +968,7 @@ std::vector<std::string> Pdf::labels() {
   } catch (const Declined &) {
     return out;
   }
+  if (ranges.empty()) return out;
   std::stable_sort(ranges.begin(), ranges.end(),
                    [](const LabelRange &a, const LabelRange &b) { return a.first < b.first; });
   /* Pages before the first range count from 1. */
