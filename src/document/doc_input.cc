@@ -315,9 +315,10 @@ int doc_pdfScanIsBuiltin(const char *command) {
 
 namespace {
 
-/* The tail of a PDF scan: the description `dsc` is scanned and replaces
- * *fileP.  False (nothing changed, `f` closed) when it has no pages or
- * cannot be scanned; *unscannable tells which. */
+/* The tail of a PDF scan: the description open as `f` is scanned, its
+ * turned pages set upright, and `f` replaces *fileP.  False (nothing
+ * changed, `f` closed) when it has no pages or cannot be scanned;
+ * *unscannable tells which. */
 bool takeDescription(FILE **fileP, FILE *f, int scanstyle, Document *doc, bool *unscannable) {
   /* The description is PostScript: no conversion of it is wanted. */
   Document d = ps_scanDSC(f, scanstyle);
