@@ -382,7 +382,8 @@ TEST_F(Input, PdfReadWithoutTheInterpreter) {
                                   "-sDEVICE=bbox", r.dsc});
     EXPECT_EQ(g.status, 0) << g.err;
     size_t boxes = 0;
-    for (size_t at = 0; (at = g.err.find("%%BoundingBox: ", at)) != std::string::npos; at++) boxes++;
+    for (size_t at = 0; (at = g.err.find("%%BoundingBox: ", at)) != std::string::npos; at++)
+      boxes++;
     EXPECT_EQ(boxes, 2u) << g.err;
     EXPECT_EQ(g.err.find("rror"), std::string::npos) << g.err;
     unlink(r.dsc);

@@ -311,15 +311,19 @@ TEST(PdfScan, CrossReferenceStreamsObjectStreamsAndUpdates) {
 TEST(PdfScan, DeclinesWhatItCannotVouchFor) {
   const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
   const std::string page = "<< /Type /Page /Parent 2 0 R >>";
+  auto tree = [](const std::string &kids, int count,
+                 const std::string &more = " /MediaBox [0 0 1 1]") {
+    return "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + more + " >>";
+  };
   auto two = [&](const std::string &pages, const std::string &extra = "") {
     return classic({catalog, pages, page, page}, extra);
   };
-  const std::string good = two("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 1 1] >>");
+  const std::string good = two(tree("3 0 R 4 0 R", 2));
   std::string swapped;  // two offsets exchanged
   {
     PdfText t;
     t.obj(1, catalog);
-    t.obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 1 1] >>");
+    t.obj(2, tree("3 0 R 4 0 R", 2));
     t.obj(3, page);
     t.obj(4, "<< /Type /Page /Parent 2 0 R /Rotate 90 >>");
     std::swap(t.at[3], t.at[4]);
@@ -327,51 +331,61 @@ TEST(PdfScan, DeclinesWhatItCannotVouchFor) {
     swapped = t.text;
   }
   std::string cut = good.substr(0, good.size() / 2);
-  std::string loop = classic({catalog, "<< /Type /Pages /Kids [2 0 R] /Count 1 /MediaBox [0 0 1 1] >>"});
+  std::string loop = classic({catalog, tree("2 0 R", 1)});
   std::string deep;
   {
     std::vector<std::string> objs = {catalog};
-    for (int k = 2; k < 400; k++)
-      objs.push_back("<< /Type /Pages /Kids [" + std::to_string(k + 1) + " 0 R] /Count 1 >>");
+    for (int k = 2; k < 400; k++) objs.push_back(tree(std::to_string(k + 1) + " 0 R", 1, ""));
     objs.push_back("<< /Type /Page /MediaBox [0 0 1 1] >>");
     deep = classic(objs);
   }
-  std::string nested = classic({catalog, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 1 1] /X " +
-                                             std::string(5000, '[') + " >>",
-                                page});
-  std::string lzw;
-  {
+  std::string nested =
+      classic({catalog, tree("3 0 R", 1, " /MediaBox [0 0 1 1] /X " + std::string(5000, '[')),
+               page});
+  // The page tree in an object stream of the given filter.
+  auto packed = [&](bool flate) {
     PdfText t;
     t.obj(1, catalog);
-    t.stream(2, "/Type /ObjStm /N 1 /First 4 /Filter /LZWDecode", "xx");
+    auto [keys, data] = objectStream({{2, tree("4 0 R", 1)}});
+    if (flate)
+      t.stream(3, keys + " /Filter /FlateDecode", deflate(data));
+    else
+      t.stream(3, keys + " /Filter /LZWDecode", data);
+    t.obj(4, page);
     size_t x = t.text.size();
-    t.stream(3, "/Type /XRef /Size 4 /W [1 4 2]",
-             rawRows({{0, 0, 65535}, {1, (unsigned)t.at[1], 0}, {2, 2, 0}, {1, (unsigned)x, 0}}));
+    t.stream(5, "/Type /XRef /Size 6 /Root 1 0 R /W [1 4 2]",
+             rawRows({{0, 0, 65535},
+                      {1, (unsigned)t.at[1], 0},
+                      {2, 3, 0},
+                      {1, (unsigned)t.at[3], 0},
+                      {1, (unsigned)t.at[4], 0},
+                      {1, (unsigned)x, 0}}));
     t.text += "startxref\n" + std::to_string(x) + "\n%%EOF\n";
-    lzw = t.text;
-  }
+    return t.text;
+  };
   struct {
     const char *why;
     std::string pdf;
   } cases[] = {
-      {"encrypted", two("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 1 1] >>",
-                        "/Encrypt << /Filter /Standard >>")},
+      {"encrypted", two(tree("3 0 R 4 0 R", 2), "/Encrypt << /Filter /Standard >>")},
       {"offsets point elsewhere", swapped},
       {"no cross-reference", "%PDF-1.4\n1 0 obj << >> endobj\n"},
       {"cut short", cut},
       {"not PDF", "%!PS-Adobe-3.0\nstartxref\n0\n"},
-      {"counts do not add up", two("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 /MediaBox [0 0 1 1] >>")},
-      {"no paper", two("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>")},
-      {"a bad box", two("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 1] >>")},
-      {"a page twice", two("<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 /MediaBox [0 0 1 1] >>")},
-      {"a kid that is no page", two("<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 /MediaBox [0 0 1 1] >>")},
+      {"counts do not add up", two(tree("3 0 R 4 0 R", 3))},
+      {"no paper", two(tree("3 0 R 4 0 R", 2, ""))},
+      {"a bad box", two(tree("3 0 R 4 0 R", 2, " /MediaBox [0 0 1]"))},
+      {"a page twice", two(tree("3 0 R 3 0 R", 2))},
+      {"a kid that is no page", two(tree("3 0 R 9 0 R", 2))},
       {"a loop", loop},
       {"absurd depth", deep},
       {"absurd nesting", nested},
-      {"an unknown filter", lzw},
-      {"no pages", two("<< /Type /Pages /Kids [] /Count 0 /MediaBox [0 0 1 1] >>")},
+      {"an unknown filter", packed(false)},
+      {"no pages", two(tree("", 0))},
   };
   int ok;
+  describe(packed(true), &ok);
+  EXPECT_TRUE(ok);
   describe(good, &ok);
   EXPECT_TRUE(ok);
   for (const auto &c : cases) {
@@ -415,8 +429,8 @@ TEST(PdfScan, AgreesWithTheInterpretersProcedure) {
   std::string hand = dir.file(
       "hand.pdf",
       classic({"<< /Type /Catalog /Pages 2 0 R >>",
-               "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0.1 0.2 595.38 842.09]"
-               " /Rotate 450 >>",
+               "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3"
+               " /MediaBox [0.1 0.2 595.38 842.09] /Rotate 450 >>",
                "<< /Type /Page /Parent 2 0 R /CropBox [0 0 612.5 1000.0] >>",
                "<< /Type /Page /Parent 2 0 R /Rotate 45 /MediaBox [0 0 612.0 792] >>",
                "<< /Type /Page /Parent 2 0 R /Rotate -180 >>"}));
