@@ -731,29 +731,34 @@ std::string Pdf::decode(const Obj &dict, Span raw, int depth) {
     if (raw.n > budget_) decline();
     out.assign(raw.p, raw.n);
   } else if (filter.isName("FlateDecode") || filter.isName("Fl")) {
+    if (raw.n > UINT_MAX) decline();
     z_stream z;
     memset(&z, 0, sizeof z);
     if (inflateInit(&z) != Z_OK) decline();
-    if (raw.n > UINT_MAX) decline();
+    struct End {
+      z_stream *z;
+      ~End() { inflateEnd(z); }
+    } end{&z};
     z.next_in = (Bytef *)raw.p;
     z.avail_in = (uInt)raw.n;
-    char buf[65536];
     int rc;
     for (;;) {
-      z.next_out = (Bytef *)buf;
-      z.avail_out = sizeof buf;
-      rc = inflate(&z, Z_NO_FLUSH);
-      const size_t got = sizeof buf - z.avail_out;
-      if (got > budget_ - out.size()) {
+      const size_t have = out.size();
+      const size_t room = std::min(std::max<size_t>(have, 65536), budget_ - have);
+      if (!room) {
         rc = Z_MEM_ERROR;
         break;
       }
-      out.append(buf, got);
+      out.resize(have + room);
+      z.next_out = (Bytef *)&out[have];
+      z.avail_out = (uInt)std::min<size_t>(room, UINT_MAX);
+      const uInt given = z.avail_out;
+      rc = inflate(&z, Z_NO_FLUSH);
+      out.resize(have + (given - z.avail_out));
       if (rc != Z_OK) break;
     }
     /* Data cut short at the end still counts for what it holds. */
     if (rc == Z_BUF_ERROR && z.avail_in == 0 && !out.empty()) rc = Z_STREAM_END;
-    inflateEnd(&z);
     if (rc != Z_STREAM_END) decline();
   } else {
     decline();
