@@ -24,6 +24,7 @@
 #include "base/error.h"
 #include "base/file.h"
 #include "base/text.h"
+#include "document/pdf_scan.h"
 #include "document/ps_io.h"
 
 namespace {
@@ -301,6 +302,46 @@ char *doc_uncompressInput(FILE **fileP, const char *filename, const char *filena
   return tmp;
 }
 
+int doc_pdfScanIsBuiltin(const char *command) {
+  if (!command) return 0;
+  for (int safer : {1, 0}) {
+    char *builtin = doc_pdfScanCommand(DOC_PDF_SCAN_COMMAND, safer);
+    const bool same = strcmp(builtin, command) == 0;
+    free(builtin);
+    if (same) return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+/* The tail of a PDF scan: the description open as `f` is scanned, its
+ * turned pages set upright, and `f` replaces *fileP.  False (nothing
+ * changed, `f` closed) when it has no pages or cannot be scanned;
+ * *unscannable tells which. */
+bool takeDescription(FILE **fileP, FILE *f, int scanstyle, Document *doc, bool *unscannable) {
+  /* The description is PostScript: no conversion of it is wanted. */
+  Document d = ps_scanDSC(f, scanstyle);
+  *unscannable = !d;
+  if (d && d->numpages == 0) {
+    /* Unreadable or damaged input still gives a description, with
+     * "%%Pages: 0": the conversion failed. */
+    psfree(d);
+    d = nullptr;
+  }
+  if (!d) {
+    fclose(f);
+    return false;
+  }
+  uprightRotatedPages(d, f);
+  fclose(*fileP);
+  *fileP = f;
+  *doc = d;
+  return true;
+}
+
+}  // namespace
+
 Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filename_raw,
                           char **filename_dscP, const char *cmd_scan_pdf, int scanstyle,
                           int zq_gs_safeDir, const DocScanEnv *env) {
@@ -314,35 +355,19 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
   char *errname = nullptr;
   int errfd = -1, dirfd = -1;
   std::string command;
+  bool described = false;
 
   /* The command runs in the safe directory: names must not depend on
-   * where the viewer stands. */
+   * where the viewer stands.  The description names the PDF file the
+   * same way, and so does the one read here. */
   std::string pdf_name = zq_gs_safeDir ? absoluteName(filename) : filename ? filename : "";
   std::string dsc_name = zq_gs_safeDir ? absoluteName(dsc) : dsc;
   std::string qpdf = quoted_filename(pdf_name.c_str());
   std::string qdsc = quoted_filename(dsc_name.c_str());
-  if (strstr(cmd_scan_pdf, "%pdf") && strstr(cmd_scan_pdf, "%dsc")) {
-    /* Replace both in one pass, so a name holding "%dsc" stays intact. */
-    const TemplateField fields[] = {{"%pdf", qpdf.c_str(), -1}, {"%dsc", qdsc.c_str(), -1}};
-    command = text_expandTemplate(cmd_scan_pdf, fields, 2);
-  } else {
-    std::string password_param;
-    const char *pw = env ? env->pdf_password : nullptr;
-    if (pw) {
-      argfile = doc_passwordArgFile(pw);
-      if (!argfile) {
-        show(env, CANNOT_CREATE_TMP);
-        goto give_up;
-      }
-      password_param = " @" + quoted_filename(argfile);
-    }
-    const TemplateField fields[] = {{"%s", qpdf.c_str(), 1},
-                                    {"%s", qdsc.c_str(), 1},
-                                    {"%s", password_param.c_str(), 1}};
-    command = text_expandTemplate(cmd_scan_pdf, fields, 3);
-  }
+  const bool templated = strstr(cmd_scan_pdf, "%pdf") && strstr(cmd_scan_pdf, "%dsc");
 
   if (zq_gs_safeDir) {
+    /* The interpreter that draws the pages runs there too. */
     const char *dir = zq_safe_gs_workdir ? zq_safe_gs_workdir : "";
     dirfd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd < 0) {
@@ -350,13 +375,45 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
       goto give_up;
     }
   }
-  errname = file_getTmpFilename(nullptr, filename_raw, &errfd);
-  if (!errname) {
-    show(env, CANNOT_CREATE_TMP);
-    goto give_up;
+
+  /* The built-in command is done here, without the interpreter, unless the
+   * file needs what only the interpreter has (a password, repairs). */
+  if (doc_pdfScanIsBuiltin(cmd_scan_pdf) &&
+      pdf_describeFile(fileno(*fileP), pdf_name.c_str(), dsc)) {
+    if (FILE *f = fopen(dsc, "r")) {
+      bool unscannable;
+      described = takeDescription(fileP, f, scanstyle, &doc, &unscannable);
+    }
   }
 
-  {
+  if (!described) {
+    if (templated) {
+      /* Replace both in one pass, so a name holding "%dsc" stays intact. */
+      const TemplateField fields[] = {{"%pdf", qpdf.c_str(), -1}, {"%dsc", qdsc.c_str(), -1}};
+      command = text_expandTemplate(cmd_scan_pdf, fields, 2);
+    } else {
+      std::string password_param;
+      const char *pw = env ? env->pdf_password : nullptr;
+      if (pw) {
+        argfile = doc_passwordArgFile(pw);
+        if (!argfile) {
+          show(env, CANNOT_CREATE_TMP);
+          goto give_up;
+        }
+        password_param = " @" + quoted_filename(argfile);
+      }
+      const TemplateField fields[] = {{"%s", qpdf.c_str(), 1},
+                                      {"%s", qdsc.c_str(), 1},
+                                      {"%s", password_param.c_str(), 1}};
+      command = text_expandTemplate(cmd_scan_pdf, fields, 3);
+    }
+
+    errname = file_getTmpFilename(nullptr, filename_raw, &errfd);
+    if (!errname) {
+      show(env, CANNOT_CREATE_TMP);
+      goto give_up;
+    }
+
     const char *argv[] = {"sh", "-c", command.c_str(), nullptr};
     int status = runCommand(argv, -1, errfd, dirfd);
     if (argfile) {
@@ -382,31 +439,20 @@ Document doc_scanPdfInput(FILE **fileP, const char *filename, const char *filena
       show(env, execFailed(command));
       goto give_up;
     }
-    /* The description is PostScript: no conversion of it is wanted. */
-    doc = ps_scanDSC(f, scanstyle);
-    if (!doc) {
-      show(env, std::string("Scanning\n") + dsc + "\nfailed.");
-      fclose(f);
+    bool unscannable;
+    if (!takeDescription(fileP, f, scanstyle, &doc, &unscannable)) {
+      if (unscannable)
+        show(env, std::string("Scanning\n") + dsc + "\nfailed.");
+      else
+        show(env, execFailed(command));
       goto give_up;
     }
-    if (doc->numpages == 0) {
-      /* Unreadable or damaged input still gives a description, with
-       * "%%Pages: 0": the conversion failed. */
-      psfree(doc);
-      doc = nullptr;
-      fclose(f);
-      show(env, execFailed(command));
-      goto give_up;
-    }
-    uprightRotatedPages(doc, f);
-    fclose(*fileP);
-    *fileP = f;
-    if (filename_dscP) {
-      *filename_dscP = dsc;
-      dsc = nullptr;
-    }
-    /* else nobody could name the file: it goes now, the stream stays. */
   }
+  if (filename_dscP) {
+    *filename_dscP = dsc;
+    dsc = nullptr;
+  }
+  /* else nobody could name the file: it goes now, the stream stays. */
 
 give_up:
   if (dirfd >= 0) close(dirfd);

@@ -44,6 +44,21 @@ struct DocScanEnv {
 };
 
 /*
+ * The built-in "gsCmdScanPDF" setting: the interpreter's PDF-to-DSC
+ * procedure.  The scan does its work itself when the command is this one
+ * (doc_pdfScanIsBuiltin).
+ */
+#define DOC_PDF_SCAN_COMMAND \
+  "gs -dNODISPLAY -dQUIET -sPDFname=%s -sDSCname=%s %s pdf2dsc.ps -c quit"
+
+/*
+ * doc_pdfScanIsBuiltin(command):
+ * Whether `command` is doc_pdfScanCommand(DOC_PDF_SCAN_COMMAND, safer)
+ * for either value of safer.  0 for NULL.
+ */
+int doc_pdfScanIsBuiltin(const char *command);
+
+/*
  * doc_pdfScanCommand(setting, safer):
  * The PDF scan command for the "gsCmdScanPDF" setting.  A setting with a
  * word beginning with "-P" (doc_hasPathOption) is taken as it is; file
@@ -114,22 +129,29 @@ char *doc_uncompressInput(FILE **fileP, const char *filename, const char *filena
 /*
  * doc_scanPdfInput(fileP, filename, filename_raw, filename_dscP,
  *                  cmd_scan_pdf, scanstyle, zq_gs_safeDir, env):
- * Turns the PDF file `filename` into a DSC description with `cmd_scan_pdf`
+ * Turns the PDF file `filename` (open as *fileP) into a DSC description
  * and scans the description.
+ *
+ * When `cmd_scan_pdf` is the built-in command (doc_pdfScanIsBuiltin), the
+ * description is first made without the interpreter (pdf_scan.h); only
+ * when that declines (an encrypted or damaged file, anything unusual) is
+ * the command run.  Any other command is always run.
  *
  * The command is a template: when it holds both "%pdf" and "%dsc" they are
  * replaced by the quoted PDF and description names and no password is
  * passed; otherwise its first three "%s" are the PDF name, the
  * description name and the password parameter (" @NAME" of a
- * doc_argumentPipe when a password is known, else empty).  With `zq_gs_safeDir` set the command
- * runs in zq_safe_gs_workdir, and relative names are made absolute first.
+ * doc_argumentPipe when a password is known, else empty).  With
+ * `zq_gs_safeDir` set the command runs in zq_safe_gs_workdir, and relative
+ * names are made absolute first (in the description too).
  *
  * The interpreter signals a missing or wrong password and unreadable input
  * only in its messages and by a description without pages, so both are
  * checked whatever its exit status: a password message calls
  * env->password_needed without a further message; any other failure shows
  * "Execution of\n%s\nfailed." with the command.  "Chdir to DIR failed"
- * and "Cannot create temporary file!" report the other failures.
+ * (also checked when the command is not needed: the pages are drawn
+ * there) and "Cannot create temporary file!" report the other failures.
  *
  * On success *fileP (closed) is replaced by a stream on the description,
  * its malloc'ed name is stored through filename_dscP (without it the file

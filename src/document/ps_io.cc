@@ -725,6 +725,31 @@ char *ps_gettext(char *line, char **next_char) {
   return copyOf(text, (size_t)n);
 }
 
+std::string ps_stringLiteral(const char *text, size_t len) {
+  std::string s = "(";
+  s.reserve(len + 2);
+  for (size_t i = 0; i < len; i++) {
+    const unsigned char c = (unsigned char)text[i];
+    switch (c) {
+      case '(': s += "\\("; break;
+      case ')': s += "\\)"; break;
+      case '\\': s += "\\\\"; break;
+      case '\n': s += "\\n"; break;
+      case '\r': s += "\\r"; break;
+      case '\t': s += "\\t"; break;
+      default:
+        if (c < ' ' || c >= 0x7F) {
+          const char oct[5] = {'\\', (char)('0' + (c >> 6)), (char)('0' + ((c >> 3) & 7)),
+                               (char)('0' + (c & 7)), 0};
+          s += oct;
+        } else {
+          s += (char)c;
+        }
+    }
+  }
+  return s + ")";
+}
+
 int blank(char *line) {
   const char *s = line;
   while (*s == ' ' || *s == '\t') s++;

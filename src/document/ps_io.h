@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "base/types.h"
 
@@ -171,6 +172,15 @@ char *gettextline(char *line);
  * for "()".
  */
 char *ps_gettext(char *line, char **next_char);
+
+/*
+ * ps_stringLiteral(text, len):
+ * The `len` bytes of `text` as a parenthesised PostScript string that the
+ * interpreter, and ps_gettext for bytes other than NUL, read back as
+ * exactly those bytes: "(", ")" and "\" escaped, LF, CR and tab as "\n",
+ * "\r" and "\t", every other byte outside printable ASCII as "\ooo".
+ */
+std::string ps_stringLiteral(const char *text, size_t len);
 
 /*
  * blank(line):

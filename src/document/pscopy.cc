@@ -78,26 +78,7 @@ std::string labelText(const char *label) {
   for (const unsigned char *p = (const unsigned char *)label; *p && plain; p++)
     if (*p <= ' ' || *p == '(' || *p == ')' || *p == '\\' || *p == 0x7F) plain = false;
   if (plain) return label;
-  std::string s = "(";
-  for (const unsigned char *p = (const unsigned char *)label; *p; p++) {
-    switch (*p) {
-      case '(': s += "\\("; break;
-      case ')': s += "\\)"; break;
-      case '\\': s += "\\\\"; break;
-      case '\n': s += "\\n"; break;
-      case '\r': s += "\\r"; break;
-      case '\t': s += "\\t"; break;
-      default:
-        if (*p < ' ' || *p == 0x7F) {
-          char oct[5];
-          snprintf(oct, sizeof oct, "\\%03o", *p);
-          s += oct;
-        } else {
-          s += (char)*p;
-        }
-    }
-  }
-  return s + ")";
+  return ps_stringLiteral(label, strlen(label));
 }
 
 /* Writes the "%%Pages:" line for `n` pages, keeping the page order of

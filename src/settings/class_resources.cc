@@ -10,6 +10,7 @@
 #include "settings/class_resources.h"
 
 #include "base/config.h"
+#include "document/doc_input.h"
 
 /* Core fonts by size in tenths of a point; the font set covers the
    character sets of the localised labels, most specific first. */
@@ -146,7 +147,7 @@ const char *const class_resources[] = {
     "ZQ*Quarnet.background: white",
     "ZQ*Quarnet.foreground: black",
     "ZQ.gsInterpreter: " ZQ_INTERPRETER,
-    "ZQ.gsCmdScanPDF: gs -dNODISPLAY -dQUIET -sPDFname=%s -sDSCname=%s %s pdf2dsc.ps -c quit",
+    "ZQ.gsCmdScanPDF: " DOC_PDF_SCAN_COMMAND,
     "ZQ.gsCmdConvPDF: gs -dNOPAUSE -dQUIET -dBATCH -sDEVICE=ps2write -sOutputFile=%s -f %s -c save pop quit",
     "ZQ.gsX11Device: -sDEVICE=x11",
     "ZQ.gsX11AlphaDevice: -sDEVICE=x11 -dTextAlphaBits=4 -dGraphicsAlphaBits=2 -dMaxBitmap=10000000 -dNOPLATFONTS",

@@ -325,6 +325,92 @@ TEST_F(Input, PdfPagesTurnedByTheFileAreUpright) {
   unlink(c.dsc);
 }
 
+// The built-in command is done without the interpreter: the file's own
+// page labels and title show it (the interpreter's procedure writes
+// neither).  A file that reading alone cannot vouch for, and any other
+// command, still go to the interpreter.
+TEST_F(Input, PdfReadWithoutTheInterpreter) {
+  auto labelled = [](const std::string &junk_offsets) {
+    std::string text = "%PDF-1.4\n";
+    std::vector<size_t> at;
+    const std::string objs[] = {
+        "<< /Type /Catalog /Pages 2 0 R /PageLabels << /Nums [0 << /S /r >> 1 << /P (App-) /S /A"
+        " >>] >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 300 400] /Resources <<"
+        " /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 5 0 R /Rotate 90 >>",
+        "<< /Length 44 >>\nstream\nBT /F1 12 Tf 72 300 Td (Hello) Tj ET 0 0 m S\nendstream",
+        "<< /Title (A \\(small\\) file) >>"};
+    for (size_t k = 0; k < 6; k++) {
+      at.push_back(text.size());
+      text += std::to_string(k + 1) + " 0 obj\n" + objs[k] + "\nendobj\n";
+    }
+    size_t xref = text.size();
+    text += "xref\n0 7\n0000000000 65535 f \n";
+    char line[32];
+    for (size_t k = 0; k < 6; k++) {
+      snprintf(line, sizeof line, "%010zu 00000 n \n", at[k] + (k == 2 ? junk_offsets.size() : 0));
+      text += line;
+    }
+    text += "trailer\n<< /Size 7 /Root 1 0 R /Info 6 0 R >>\nstartxref\n" + std::to_string(xref) +
+            "\n%%EOF\n";
+    return text;
+  };
+  auto labels = [](Document d) {
+    std::vector<std::string> out;
+    for (int i = 0; d && i < d->numpages; i++) out.push_back(d->pages[i].label);
+    return out;
+  };
+  std::string pdf = dir.file("labels.pdf", labelled(""));
+  {
+    Result r;
+    scan(r, pdf);
+    ASSERT_NE(r.doc, nullptr) << (msgs.shown.empty() ? "" : msgs.shown[0]);
+    EXPECT_EQ(labels(r.doc), (std::vector<std::string>{"i", "App-A"}));
+    ASSERT_NE(r.doc->title, nullptr);
+    EXPECT_STREQ(r.doc->title, "A (small) file");
+    // The caller's turned-page handling applies as before.
+    EXPECT_EQ(r.doc->pages[1].orientation, ORIENT_PORTRAIT);
+    EXPECT_EQ(r.doc->pages[1].media->width, 400);
+    ASSERT_NE(r.dsc, nullptr);
+    EXPECT_EQ(std::string(r.dsc).compare(0, scratch.size(), scratch), 0);
+    EXPECT_EQ(r.first_line, "%!PS-Adobe-3.0\n");
+    EXPECT_NE(readFile(r.dsc).find("\n(" + pdf + ") (r) file"), std::string::npos);
+    // The description draws the pages.
+    CommandResult g = runCommand({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dNOSAFER",
+                                  "-sDEVICE=bbox", r.dsc});
+    EXPECT_EQ(g.status, 0) << g.err;
+    size_t boxes = 0;
+    for (size_t at = 0; (at = g.err.find("%%BoundingBox: ", at)) != std::string::npos; at++)
+      boxes++;
+    EXPECT_EQ(boxes, 2u) << g.err;
+    EXPECT_EQ(g.err.find("rror"), std::string::npos) << g.err;
+    unlink(r.dsc);
+  }
+  // Another command: the interpreter's procedure runs, with its numbers.
+  {
+    Result r;
+    std::string cmd = std::string(kScanSetting) + " ";
+    scan(r, pdf, cmd.c_str());
+    ASSERT_NE(r.doc, nullptr);
+    EXPECT_EQ(labels(r.doc), (std::vector<std::string>{"1", "2"}));
+    unlink(r.dsc);
+  }
+  // A damaged cross-reference: the interpreter repairs the file.
+  std::string damaged = dir.file("damaged.pdf", labelled("junk"));
+  {
+    Result r;
+    scan(r, damaged);
+    ASSERT_NE(r.doc, nullptr) << (msgs.shown.empty() ? "" : msgs.shown[0]);
+    EXPECT_EQ(labels(r.doc), (std::vector<std::string>{"1", "2"}));
+    unlink(r.dsc);
+  }
+  EXPECT_TRUE(msgs.shown.empty()) << msgs.shown[0];
+  EXPECT_EQ(msgs.password_asked, 0);
+  EXPECT_TRUE(leftovers().empty());
+}
+
 TEST_F(Input, PdfPasswords) {
   for (const std::string password : {"secret", "two words \"q\""}) {
     std::string pdf = producePdf("enc", password);

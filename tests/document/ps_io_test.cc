@@ -523,6 +523,24 @@ TEST(PsIoText, TextValues) {
   }
 }
 
+// Every byte but NUL reads back from a string literal exactly, with the
+// text that follows untouched; the literal itself is plain printable text.
+TEST(PsIoText, StringLiteralsReadBackExactly) {
+  std::string all;
+  for (int c = 1; c < 256; c++) all += (char)c;
+  for (const std::string &text : {all, "(unbalanced"s, "a)b\\"s, ""s, "\\101 \\n"s}) {
+    std::string lit = ps_stringLiteral(text.data(), text.size());
+    for (unsigned char c : lit) EXPECT_TRUE(c >= ' ' && c < 0x7F) << (int)c;
+    std::string line = lit + " next";
+    char *next = nullptr;
+    char *s = ps_gettext(&line[0], &next);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::string(s), text.substr(0, 256));
+    EXPECT_STREQ(next, " next");
+    free(s);
+  }
+}
+
 TEST(PsIoText, BlankLinesAndKeywords) {
   struct Blank {
     const char *in;
