@@ -15,7 +15,10 @@
  * Initialises the widget set, replaces its String-to-Pixmap converter by
  * one that converts nothing (pixmap resources given as strings keep their
  * defaults), installs catch_Xerror (the former handler goes to
- * old_Xerror) and catch_XIOerror, and interns WM_DELETE_WINDOW into wm_delete_window.
+ * old_Xerror) and catch_XIOerror, shares the shadow colours of widgets
+ * of one background (shadows_shareColors) and interns WM_DELETE_WINDOW
+ * into wm_delete_window, with the other atoms of the start-up in the same
+ * round trip.
  */
 void main_initWidgetSetAndErrors(XtAppContext app);
 
