@@ -233,18 +233,26 @@ bool file_readAll(const std::string &path, std::string *data, struct stat *st, s
   return !e;
 }
 
+bool file_writeAll(int fd, const std::string &data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 bool file_writeReplacing(const std::string &path, const std::string &data, mode_t mode) {
   std::string tmpl = path + ".XXXXXX";
   int fd = mkostemp(&tmpl[0], O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = fchmod(fd, mode & 07777) == 0;
-  size_t done = 0;
-  while (ok && done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
+  bool ok = fchmod(fd, mode & 07777) == 0 && file_writeAll(fd, data);
   if (ok && fsync(fd) != 0) ok = false;
   int e = errno;
   if (close(fd) != 0 && ok) {

@@ -132,6 +132,13 @@ bool file_readAll(const std::string &path, std::string *data, struct stat *st,
                   size_t limit = static_cast<size_t>(-1));
 
 /*
+ * file_writeAll(fd, data):
+ * Writes all of `data` to the descriptor `fd`, going on after signals and
+ * short writes.  False with errno set when a write fails.
+ */
+bool file_writeAll(int fd, const std::string &data);
+
+/*
  * file_writeReplacing(path, data, mode):
  * Writes `data` to a new file beside `path` with permissions `mode`,
  * flushes it to disk and renames it over `path`, then flushes the

@@ -95,19 +95,6 @@ std::string passwordArgument(const char *password) {
   return out + "\"\n";
 }
 
-bool writeAll(int fd, const std::string &s) {
-  size_t done = 0;
-  while (done < s.size()) {
-    ssize_t n = write(fd, s.data() + done, s.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += (size_t)n;
-  }
-  return true;
-}
-
 /* Whether the captured error output holds a password message. */
 bool needsPassword(int fd) {
   if (lseek(fd, 0, SEEK_SET) < 0) return false;
@@ -226,7 +213,7 @@ char *doc_argumentPipe(const char *text) {
   if (s.size() > 4096) fcntl(p[1], F_SETPIPE_SZ, (int)s.size());
 #endif
   /* The write must not wait for a reader that comes only later. */
-  bool ok = fcntl(p[1], F_SETFL, O_NONBLOCK) == 0 && writeAll(p[1], s);
+  bool ok = fcntl(p[1], F_SETFL, O_NONBLOCK) == 0 && file_writeAll(p[1], s);
   close(p[1]);
   if (!ok) {
     close(p[0]);

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/file.h"
 #include "document/ps_io.h"
 
 namespace {
@@ -1088,19 +1089,6 @@ void Pdf::describe(const char *pdf_name, std::string *out) {
   s += "%%Trailer\nrunpdfend\n%%EOF\n";
 }
 
-bool writeAll(int fd, const std::string &s) {
-  size_t done = 0;
-  while (done < s.size()) {
-    ssize_t n = write(fd, s.data() + done, s.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += (size_t)n;
-  }
-  return true;
-}
-
 }  // namespace
 
 int pdf_describe(const char *data, size_t size, const char *pdf_name, std::string *out) noexcept {
@@ -1136,7 +1124,7 @@ int pdf_describeFile(int pdf_fd, const char *pdf_name, const char *dsc_path) noe
   std::string().swap(data);
   int fd = open(dsc_path, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return 0;
-  bool ok = writeAll(fd, description);
+  bool ok = file_writeAll(fd, description);
   if (close(fd) != 0) ok = false;
   return ok ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/ps_io.h"
+#include "support/dsc_keywords.h"
 
 namespace {
 
@@ -584,35 +585,8 @@ TEST(PsIoText, BlankLinesAndKeywords) {
 // its colon.  Each line lies in a buffer of its own exact size, so that a
 // look past its end shows under the address sanitizer.
 TEST(PsIoText, DscKeywordsAgreeWithKeywordComparison) {
-  const struct {
-    const char *name;
-    DscKey key;
-  } keys[] = {
-      {"+", DSCKEY_PLUS},
-      {"BeginDefaults", DSCKEY_BEGINDEFAULTS},
-      {"BeginPreview", DSCKEY_BEGINPREVIEW},
-      {"BeginSetup", DSCKEY_BEGINSETUP},
-      {"BoundingBox:", DSCKEY_BOUNDINGBOX},
-      {"CreationDate:", DSCKEY_CREATIONDATE},
-      {"DocumentMedia:", DSCKEY_DOCUMENTMEDIA},
-      {"DocumentPaperSizes:", DSCKEY_DOCUMENTPAPERSIZES},
-      {"EndComments", DSCKEY_ENDCOMMENTS},
-      {"EndDefaults", DSCKEY_ENDDEFAULTS},
-      {"EndPreview", DSCKEY_ENDPREVIEW},
-      {"EndProlog", DSCKEY_ENDPROLOG},
-      {"EndSetup", DSCKEY_ENDSETUP},
-      {"EOF", DSCKEY_EOF},
-      {"Orientation:", DSCKEY_ORIENTATION},
-      {"Page:", DSCKEY_PAGE},
-      {"PageBoundingBox:", DSCKEY_PAGEBOUNDINGBOX},
-      {"PageMedia:", DSCKEY_PAGEMEDIA},
-      {"PageOrder:", DSCKEY_PAGEORDER},
-      {"PageOrientation:", DSCKEY_PAGEORIENTATION},
-      {"Pages:", DSCKEY_PAGES},
-      {"PaperSize:", DSCKEY_PAPERSIZE},
-      {"Title:", DSCKEY_TITLE},
-      {"Trailer", DSCKEY_TRAILER},
-  };
+  const auto &keys = kDscKeywords;
+
   std::vector<std::string> lines = {"", "%", "%%", "% %Page: 1 1", " %%Page: 1 1", "%%\0Page:"s,
                                     "%%Begin", "%%BeginS", "%%End", "%%EndP", "%%EndPr",
                                     "%%Document", "%%PageO", "%%PageOr", "%%Pa", "%%PaperSiz"};

@@ -10,48 +10,20 @@
 #include <vector>
 
 #include "document/ps_io.h"
+#include "support/dsc_keywords.h"
 
 #define CHECK(c) \
   do {           \
     if (!(c)) __builtin_trap(); \
   } while (0)
 
-static const struct {
-  const char *name;
-  DscKey key;
-} kKeys[] = {
-    {"+", DSCKEY_PLUS},
-    {"BeginDefaults", DSCKEY_BEGINDEFAULTS},
-    {"BeginPreview", DSCKEY_BEGINPREVIEW},
-    {"BeginSetup", DSCKEY_BEGINSETUP},
-    {"BoundingBox:", DSCKEY_BOUNDINGBOX},
-    {"CreationDate:", DSCKEY_CREATIONDATE},
-    {"DocumentMedia:", DSCKEY_DOCUMENTMEDIA},
-    {"DocumentPaperSizes:", DSCKEY_DOCUMENTPAPERSIZES},
-    {"EndComments", DSCKEY_ENDCOMMENTS},
-    {"EndDefaults", DSCKEY_ENDDEFAULTS},
-    {"EndPreview", DSCKEY_ENDPREVIEW},
-    {"EndProlog", DSCKEY_ENDPROLOG},
-    {"EndSetup", DSCKEY_ENDSETUP},
-    {"EOF", DSCKEY_EOF},
-    {"Orientation:", DSCKEY_ORIENTATION},
-    {"Page:", DSCKEY_PAGE},
-    {"PageBoundingBox:", DSCKEY_PAGEBOUNDINGBOX},
-    {"PageMedia:", DSCKEY_PAGEMEDIA},
-    {"PageOrder:", DSCKEY_PAGEORDER},
-    {"PageOrientation:", DSCKEY_PAGEORIENTATION},
-    {"Pages:", DSCKEY_PAGES},
-    {"PaperSize:", DSCKEY_PAPERSIZE},
-    {"Title:", DSCKEY_TITLE},
-    {"Trailer", DSCKEY_TRAILER},
-};
 
 static void textHelpers(const char *line) {
   std::vector<char> copy(line, line + strlen(line) + 1);
   char *s = copy.data();
   DscKey expect = DSCKEY_OTHER;
   if (s[0] == '%' && s[1] == '%')
-    for (const auto &k : kKeys)
+    for (const auto &k : kDscKeywords)
       if (dsc_strncmp(s + 2, k.name, strlen(k.name)) == 0) {
         CHECK(expect == DSCKEY_OTHER);
         expect = k.key;
