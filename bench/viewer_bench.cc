@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "../tests/viewer/viewer_launch.h"
+#include "base/file.h"
 #include "bench_util.h"
 #include "document/doc_misc.h"
 #include "viewer/ahead.h"
@@ -150,6 +151,9 @@ int runViewer(const char *file, int fd) {
       return 1;
     total += nowMs() - t0;
   }
+  // The safe directory goes before the last figure, after which the
+  // parent ends this process.
+  clean_safe_tempdir();
   report(fd, total / kTurns);
   return 0;
 }
@@ -212,7 +216,9 @@ int runAhead(const char *file, int fd, bool on) {
   }
   std::sort(turns.begin(), turns.end());
   report(fd, turns[turns.size() / 2]);
-  report(fd, static_cast<double>(peakKbWithChildren()));
+  const double peak = static_cast<double>(peakKbWithChildren());
+  clean_safe_tempdir();  // as in runViewer
+  report(fd, peak);
   return 0;
 }
 
@@ -307,11 +313,19 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc == 4 && !strcmp(argv[1], "--viewer")) return runViewer(argv[2], atoi(argv[3]));
+  // A viewer that failed leaves its safe directory to this cleaning.
+  if (argc == 4 && !strcmp(argv[1], "--viewer")) {
+    const int rc = runViewer(argv[2], atoi(argv[3]));
+    clean_safe_tempdir();
+    return rc;
+  }
   if (argc == 4 && !strcmp(argv[1], "--bare")) return runBare(argv[2], atoi(argv[3]));
   if (argc == 2 && !strcmp(argv[1], "--document")) return puts(makeDocument(selfDir()).c_str()) < 0;
-  if (argc == 5 && !strcmp(argv[1], "--ahead"))
-    return runAhead(argv[2], atoi(argv[3]), !strcmp(argv[4], "on"));
+  if (argc == 5 && !strcmp(argv[1], "--ahead")) {
+    const int rc = runAhead(argv[2], atoi(argv[3]), !strcmp(argv[4], "on"));
+    clean_safe_tempdir();
+    return rc;
+  }
 
   const std::string file = makeDocument(selfDir());
   const std::string display = bench_util::startXvfb("viewer_bench", &xvfb_pid);
