@@ -10,6 +10,7 @@
 #include "document/pdf_scan.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -374,30 +375,47 @@ std::string numText(Num v) { return v.real ? realText(v.f) : std::to_string(v.i)
 
 /* UTF-16 (with its byte order mark) and UTF-8 (with its mark) become
  * Latin-1, other characters "?"; anything else is taken byte for byte.
- * At most kMaxText bytes. */
+ * At most kMaxText bytes.  iconv decodes (to UCS-4); a sequence it
+ * cannot decode counts as one "?" and is stepped over by one unit; one
+ * cut short at the end is left out. */
 std::string textBytes(const std::string &s) {
-  std::string out;
   const unsigned char *u = (const unsigned char *)s.data();
   const size_t n = s.size();
+  const char *code = nullptr;
+  size_t skip = 0, unit = 1;
   if (n >= 2 && ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE))) {
-    const bool big = u[0] == 0xFE;
-    for (size_t k = 2; k + 1 < n && out.size() < kMaxText; k += 2) {
-      unsigned c = big ? (u[k] << 8 | u[k + 1]) : (u[k + 1] << 8 | u[k]);
-      if (c >= 0xD800 && c < 0xDC00) k += 2; /* a pair: one character */
-      out += c < 0x100 ? (char)c : '?';
-    }
+    code = u[0] == 0xFE ? "UTF-16BE" : "UTF-16LE";
+    skip = unit = 2;
   } else if (n >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
-    for (size_t k = 3; k < n && out.size() < kMaxText;) {
-      unsigned c = u[k++];
-      int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-      if (more) c &= 0x3F >> more;
-      for (; more && k < n && (u[k] & 0xC0) == 0x80; more--) c = c << 6 | (u[k++] & 0x3F);
-      out += c < 0x100 ? (char)c : '?';
-    }
-  } else {
-    out = s.substr(0, kMaxText);
+    code = "UTF-8";
+    skip = 3;
   }
-  return out;
+  if (!code) return s.substr(0, kMaxText);
+  iconv_t cd = iconv_open("UCS-4LE", code);
+  if (cd == (iconv_t)-1) return "";
+  std::string out;
+  char *in = const_cast<char *>(s.data()) + skip;
+  size_t left = n - skip;
+  while (left > 0 && out.size() < kMaxText) {
+    unsigned char wide[256];
+    char *to = (char *)wide;
+    size_t room = sizeof wide;
+    const size_t r = iconv(cd, &in, &left, &to, &room);
+    for (const unsigned char *c = wide; c + 4 <= (unsigned char *)to; c += 4) {
+      const uint32_t v = c[0] | c[1] << 8 | c[2] << 16 | (uint32_t)c[3] << 24;
+      out += v < 0x100 ? (char)v : '?';
+    }
+    if (r == (size_t)-1 && errno == EINVAL) break; /* cut short at the end */
+    if (r == (size_t)-1 && errno != E2BIG) {
+      /* Undecodable: one character's worth of "?". */
+      out += '?';
+      const size_t step = std::min(unit, left);
+      in += step;
+      left -= step;
+    }
+  }
+  iconv_close(cd);
+  return out.substr(0, kMaxText);
 }
 
 /*----------------------------------------------------------------------
